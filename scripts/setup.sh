@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs what the editor and its tests need from Debian's packages, and the
+# German locale that the number tests run under. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+VARITIM_PACKAGES=(
+  cmake g++ make pkg-config
+  qt6-base-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  liberfa-dev
+  locales
+  xvfb xauth
+)
+
+varitim_missing_packages() {
+  local missing=() p
+  for p in "${VARITIM_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  echo "${missing[@]:-}"
+}
+
+varitim_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then sudo "$@"
+  else return 1
+  fi
+}
+
+missing=$(varitim_missing_packages)
+if [ -n "$missing" ]; then
+  echo "Installing: $missing"
+  if ! { varitim_as_root apt-get update -qq && \
+         varitim_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null; }; then
+    echo "Cannot install packages without root. Please run:" >&2
+    echo "  sudo apt-get install -y $missing" >&2
+    exit 1
+  fi
+fi
+
+if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
+  echo "Generating the German locale de_DE.UTF-8"
+  if ! { varitim_as_root sed -i -E 's/^# *(de_DE\.UTF-8 UTF-8)/\1/' /etc/locale.gen && \
+         { grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | varitim_as_root tee -a /etc/locale.gen >/dev/null; } && \
+         varitim_as_root locale-gen >/dev/null; }; then
+    echo "Cannot generate the German locale without root. Please run:" >&2
+    echo "  sudo sh -c \"echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen && locale-gen\"" >&2
+    exit 1
+  fi
+fi
+
+varitim_build() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$(nproc)"
+}

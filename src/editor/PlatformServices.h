@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/DataExchange.h"
+
+// What the commands need of the window system. The desktop window implements
+// it with Qt; the tests implement it with a scripted fake.
+
+namespace varitim {
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageIcon { None, Exclamation };
+enum class MessageAnswer { Ok, Yes, No };
+
+enum class FileDialogKind { Open, Save };
+
+struct FileDialogRequest {
+    FileDialogKind kind = FileDialogKind::Open;
+    std::u16string defaultExtension;  // ".txt", ".*": added to a name typed without extension
+    std::u16string filter;            // "label|pattern|label|pattern|...|"
+    bool operator==(const FileDialogRequest&) const = default;
+};
+
+class IPlatformServices : public IFormControls {
+public:
+    // Modal, owned by the main window. Only Yes answers Yes.
+    virtual MessageAnswer MessageBox(const std::u16string& text, const std::u16string& caption,
+                                     MessageButtons buttons, MessageIcon icon = MessageIcon::None) = 0;
+    // The chosen file's full path as the dialog shows it; nothing when cancelled.
+    virtual std::optional<std::u16string> FileDialog(const FileDialogRequest& request) = 0;
+    // Names (without folder) of the folder's entries, sub-folders included, in
+    // the order the file system gives them.
+    virtual std::vector<std::u16string> ListFolder(const std::filesystem::path& folder) = 0;
+    // Shows the file in the program the system associates with it; nothing waits for it.
+    virtual void OpenWithAssociatedProgram(const std::filesystem::path& file) = 0;
+};
+
+// The path a dialog answered, as the file system names it.
+std::optional<std::filesystem::path> ToFileSystemPath(const std::u16string& text);
+
+}  // namespace varitim

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "editor/PlatformServices.h"
+#include "report/ReportDocument.h"
+
+namespace varitim {
+
+inline constexpr std::u16string_view kApplicationName = u"VaritimCreator";
+inline constexpr std::u16string_view kWindowTitle = u"VaritimCreator 0.73";
+
+// The editor: owns the report and the form for the whole run and carries out
+// every command. It knows nothing of the window; it meets it only through the
+// platform services (message boxes, file dialogs, the controls' texts).
+class CReportEditorDlg : public ReportDocument, public ReportForm {
+public:
+    explicit CReportEditorDlg(IPlatformServices& services);
+
+    // Start-up: header lines, delimiter, counters, then a push.
+    void OnInitDialog();
+
+    // TRUE pulls the controls into the members (with the checks), FALSE pushes
+    // the members into the controls. Answers whether every check passed.
+    bool UpdateData(bool saveAndValidate = true);
+
+    // Sets the sixteen fields from the text of a line and the shown counters
+    // from the document's counters.
+    void LoadLineIntoForm(std::u16string_view lineText);
+    // Loads table line n (decoded from Windows-1252).
+    void LoadTableLine(int n);
+    // Overwrites table line n with the data line built from the form.
+    void StoreFormIntoLine(int n);
+
+    // Report files.
+    void OnReadFile();
+    void OnNewFile();
+    // Answers whether the report reached the disk.
+    bool OnSaveChanges();
+    void ValidateForm();
+
+    // Heliocentric Julian Date.
+    void OnComputeJdHel();
+
+    // Light-curve files.
+    void OnFromLightCurveName();
+    void OnFromAllLightCurves();
+    void OnOpenLightCurve();
+
+    // Line editing.
+    void OnFirstDataLine();
+    void OnPreviousLine();
+    void OnNextLine();
+    void OnNewLineCopy();
+    void OnClearLine();
+    void OnPhaseMax();
+    void OnPhaseMin();
+    void OnFillError();
+    void OnFillPhot();
+    void OnFillCamera();
+    void OnFillFilter();
+    void OnFillObserver();
+    void OnDirectiveTyp();
+    void OnDirectivePer();
+    void OnDirectiveEpo();
+    void OnDirectiveRedu();
+    void OnRefreshPreview();
+
+    // The shell's own commands. OnOK answers whether the window may close.
+    bool OnOK();
+    void OnHelp();
+
+private:
+    enum class Move { FirstDataLine, Previous, Next };
+    void NavigateTo(Move move);
+    void FillDown(std::u16string ReportForm::*field, std::u16string_view question);
+    void PrependDirective(std::u16string_view keyword);
+    void SetPhase(std::u16string_view phase);
+
+    IPlatformServices& m_services;
+};
+
+// The text of the "Hilfe" button.
+extern const std::u16string_view kHelpText;
+
+}  // namespace varitim

@@ -1,0 +1,117 @@
+#include "report/DataExchange.h"
+
+#include <optional>
+#include <variant>
+
+#include "report/NumberText.h"
+
+namespace varitim {
+namespace {
+
+struct TextField {
+    std::u16string ReportForm::*member;
+    std::size_t maxLength = 0;  // 0: no limit
+};
+struct IntegerField {
+    int ReportForm::*member;
+    std::optional<std::pair<int, int>> range;
+};
+struct FloatField {
+    float ReportForm::*member;
+    float min;
+    float max;
+};
+using Binding = std::variant<TextField, IntegerField, FloatField>;
+
+Binding BindingOf(ControlId id) {
+    switch (id) {
+        case ControlId::StarName: return TextField{&ReportForm::m_starName};
+        case ControlId::Stb: return TextField{&ReportForm::m_stb, 3};
+        case ControlId::Phase: return TextField{&ReportForm::m_phase};
+        case ControlId::JdGeo: return TextField{&ReportForm::m_jdGeo};
+        case ControlId::JdHel: return TextField{&ReportForm::m_jdHel};
+        case ControlId::Error: return TextField{&ReportForm::m_error};
+        case ControlId::ShownLine: return IntegerField{&ReportForm::m_shownLine, std::nullopt};
+        case ControlId::ShownLastLine: return IntegerField{&ReportForm::m_shownLastLine, std::nullopt};
+        case ControlId::U: return TextField{&ReportForm::m_u};
+        case ControlId::Sec: return TextField{&ReportForm::m_sec};
+        case ControlId::Mag: return TextField{&ReportForm::m_mag};
+        case ControlId::Phot: return TextField{&ReportForm::m_phot};
+        case ControlId::Camera: return TextField{&ReportForm::m_camera};
+        case ControlId::Filter: return TextField{&ReportForm::m_filter};
+        case ControlId::Count: return TextField{&ReportForm::m_count};
+        case ControlId::Ob: return TextField{&ReportForm::m_ob};
+        case ControlId::Ob2: return TextField{&ReportForm::m_ob2};
+        case ControlId::Remark: return TextField{&ReportForm::m_remark};
+        case ControlId::DeDegrees: return FloatField{&ReportForm::m_deDegrees, -90.0f, 90.0f};
+        case ControlId::RaHours: return IntegerField{&ReportForm::m_raHours, std::pair{-24, 24}};
+        case ControlId::RaMinutes: return IntegerField{&ReportForm::m_raMinutes, std::pair{0, 60}};
+        case ControlId::DeMinutes: return FloatField{&ReportForm::m_deMinutes, 0.0f, 60.0f};
+        case ControlId::Preview: return TextField{&ReportForm::m_preview};
+        case ControlId::PathShown: return TextField{&ReportForm::m_pathShown};
+    }
+    return TextField{&ReportForm::m_preview};
+}
+
+std::u16string Between(std::u16string_view pattern, std::u16string_view a, std::u16string_view b) {
+    std::u16string text(pattern);
+    text.replace(text.find(u"%1"), 2, a);
+    if (auto pos = text.find(u"%2"); pos != std::u16string::npos) text.replace(pos, 2, b);
+    return text;
+}
+
+// Reads one control into its member; answers the failure message, empty when the check passed.
+std::u16string PullOne(ReportForm& form, ControlId id, const std::u16string& text) {
+    Binding binding = BindingOf(id);
+    if (auto* field = std::get_if<TextField>(&binding)) {
+        form.*(field->member) = text;
+        if (field->maxLength != 0 && text.size() > field->maxLength)
+            return Between(u"Geben Sie höchstens %1 Zeichen ein.", FormatInteger(static_cast<int>(field->maxLength)), u"");
+        return {};
+    }
+    if (auto* field = std::get_if<IntegerField>(&binding)) {
+        std::optional<int> value = ParseExchangeInteger(text);
+        if (!value) return u"Geben Sie eine ganze Zahl ein.";
+        form.*(field->member) = *value;
+        if (field->range && (*value < field->range->first || *value > field->range->second))
+            return Between(u"Geben Sie eine ganze Zahl zwischen %1 und %2 ein.", FormatInteger(field->range->first),
+                           FormatInteger(field->range->second));
+        return {};
+    }
+    auto& field = std::get<FloatField>(binding);
+    std::optional<double> value = ParseExchangeNumber(text);
+    if (!value) return u"Geben Sie eine Zahl ein.";
+    const float number = static_cast<float>(*value);
+    form.*(field.member) = number;
+    if (number < field.min || number > field.max)
+        return Between(u"Geben Sie eine Zahl zwischen %1 und %2 ein.", FormatExchangeFloat(field.min),
+                       FormatExchangeFloat(field.max));
+    return {};
+}
+
+std::u16string PushText(const ReportForm& form, ControlId id) {
+    Binding binding = BindingOf(id);
+    if (auto* field = std::get_if<TextField>(&binding)) return form.*(field->member);
+    if (auto* field = std::get_if<IntegerField>(&binding)) return FormatInteger(form.*(field->member));
+    return FormatExchangeFloat(form.*(std::get<FloatField>(binding).member));
+}
+
+}  // namespace
+
+void PushForm(const ReportForm& form, IFormControls& controls) {
+    for (ControlId id : kExchangeOrder) controls.SetControlText(id, PushText(form, id));
+}
+
+bool PullForm(ReportForm& form, IFormControls& controls) {
+    bool ok = true;
+    for (ControlId id : kExchangeOrder) {
+        std::u16string message = PullOne(form, id, controls.ControlText(id));
+        if (!message.empty() && ok) {
+            ok = false;
+            controls.ReportExchangeFailure(id, message);
+        }
+    }
+    return ok;
+}
+
+}  // namespace varitim

@@ -1,0 +1,118 @@
+#include "report/NumberText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace varitim {
+namespace {
+
+bool IsCSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsBlankOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// Copies the ASCII prefix of text (a character above 127 ends it: it cannot
+// belong to a number) so that std::from_chars can read it.
+std::string AsciiPrefix(std::u16string_view text) {
+    std::string ascii;
+    ascii.reserve(text.size());
+    for (char16_t c : text) {
+        if (c == 0 || c > 0x7F) break;
+        ascii.push_back(static_cast<char>(c));
+    }
+    return ascii;
+}
+
+struct NumberPrefix {
+    double value = 0.0;
+    std::size_t length = 0;  // characters taken, sign included; 0: no number
+};
+
+// Reads an optional sign and a decimal number from the start of text.
+NumberPrefix ReadNumberPrefix(std::string_view text) {
+    NumberPrefix result;
+    std::size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    // from_chars would take a second sign; atof does not.
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) return result;
+    const char* first = text.data() + pos;
+    const char* last = text.data() + text.size();
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::invalid_argument) return result;
+    if (ec == std::errc::result_out_of_range) {
+        // atof gives infinity on overflow and zero on underflow.
+        std::string_view matched(first, static_cast<std::size_t>(ptr - first));
+        auto e = matched.find_first_of("eE");
+        bool underflow = e != std::string_view::npos && e + 1 < matched.size() && matched[e + 1] == '-';
+        value = underflow ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    result.value = negative ? -value : value;
+    result.length = static_cast<std::size_t>(ptr - text.data());
+    return result;
+}
+
+std::u16string_view TrimBlanksAndTabs(std::u16string_view text) {
+    while (!text.empty() && IsBlankOrTab(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlankOrTab(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+double ReadLeadingNumber(std::u16string_view text) {
+    std::size_t start = 0;
+    while (start < text.size() && IsCSpace(text[start])) ++start;
+    std::string ascii = AsciiPrefix(text.substr(start));
+    return ReadNumberPrefix(ascii).value;
+}
+
+std::optional<int> ParseExchangeInteger(std::u16string_view text) {
+    std::u16string_view core = TrimBlanksAndTabs(text);
+    std::string ascii = AsciiPrefix(core);
+    if (ascii.size() != core.size() || ascii.empty()) return std::nullopt;
+    std::size_t pos = (ascii[0] == '+' || ascii[0] == '-') ? 1 : 0;
+    if (pos == ascii.size()) return std::nullopt;
+    for (std::size_t i = pos; i < ascii.size(); ++i)
+        if (ascii[i] < '0' || ascii[i] > '9') return std::nullopt;
+    int value = 0;
+    const char* first = ascii.data() + (ascii[0] == '+' ? 1 : 0);
+    auto [ptr, ec] = std::from_chars(first, ascii.data() + ascii.size(), value);
+    if (ec != std::errc() || ptr != ascii.data() + ascii.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseExchangeNumber(std::u16string_view text) {
+    std::u16string_view core = TrimBlanksAndTabs(text);
+    std::string ascii = AsciiPrefix(core);
+    if (ascii.size() != core.size() || ascii.empty()) return std::nullopt;
+    NumberPrefix number = ReadNumberPrefix(ascii);
+    if (number.length != ascii.size() || !std::isfinite(number.value)) return std::nullopt;
+    return number.value;
+}
+
+std::u16string FormatExchangeFloat(float value) {
+    std::array<char, 64> buffer{};
+    auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value),
+                                   std::chars_format::general, 6);
+    if (ec != std::errc()) return u"0";
+    return Widen(std::string_view(buffer.data(), static_cast<std::size_t>(ptr - buffer.data())));
+}
+
+std::u16string FormatInteger(int value) { return Widen(std::to_string(value)); }
+
+std::string FormatFixed(double value, int decimals) {
+    std::array<char, 400> buffer{};
+    auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
+                                   decimals);
+    if (ec != std::errc()) return {};
+    return std::string(buffer.data(), static_cast<std::size_t>(ptr - buffer.data()));
+}
+
+}  // namespace varitim

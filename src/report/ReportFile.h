@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+// Report files on disk: CR LF line ends there, a single LF in the table.
+
+namespace varitim {
+
+// A file line longer than this is read as several table lines, which the
+// writer joins again.
+inline constexpr std::size_t kReadPieceBytes = 899;
+// Table lines a file may fill: the table ends at line 199 and the line after
+// the file is the free trailing line.
+inline constexpr std::size_t kMaxFileTableLines = 198;
+
+struct ReadOutcome {
+    enum class Status { Ok, CannotOpen, TooManyLines };
+    Status status = Status::CannotOpen;
+    std::vector<std::string> lines;  // table lines 1..N, each with its LF (a split piece has none)
+};
+
+// Reads a report file as text: CR LF becomes LF, a line ending in LF alone is
+// taken too, and a line longer than 899 bytes is split into pieces.
+ReadOutcome ReadReportFile(const std::filesystem::path& path);
+
+// Writes a report so that the previous file is never lost: the new content goes
+// into a fresh file beside the target, which then takes the target's place in
+// one rename (with the old file's permissions). Until Commit succeeds the
+// target stays as it was.
+class ReportFileWriter {
+public:
+    enum class Status { Ok, CannotOpen, WriteFailed };
+
+    ReportFileWriter() = default;
+    ReportFileWriter(const ReportFileWriter&) = delete;
+    ReportFileWriter& operator=(const ReportFileWriter&) = delete;
+    ~ReportFileWriter();
+
+    // Checks that the target can be written and creates the fresh file.
+    Status Open(const std::filesystem::path& target);
+    // Writes the table lines (LF becomes CR LF) and puts the file in place.
+    Status Commit(std::span<const std::string> lines);
+
+private:
+    void Discard();
+
+    std::filesystem::path m_target;
+    std::filesystem::path m_temporary;
+    std::FILE* m_file = nullptr;
+};
+
+// Open and Commit in one go.
+ReportFileWriter::Status WriteReportFile(const std::filesystem::path& target, std::span<const std::string> lines);
+
+}  // namespace varitim

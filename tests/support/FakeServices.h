@@ -1,0 +1,89 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/PlatformServices.h"
+
+namespace varitim::testing {
+
+// A scripted stand-in for the window: controls are a map of texts, message
+// boxes and file dialogs take queued answers, and everything shown is recorded.
+class FakeServices : public IPlatformServices {
+public:
+    struct Message {
+        std::u16string text;
+        std::u16string caption;
+        MessageButtons buttons = MessageButtons::Ok;
+        MessageIcon icon = MessageIcon::None;
+        bool operator==(const Message&) const = default;
+    };
+
+    // --- the controls ---
+    std::u16string ControlText(ControlId id) override { return controls[id]; }
+    void SetControlText(ControlId id, const std::u16string& text) override {
+        controls[id] = text;
+        ++pushes;
+    }
+    void ReportExchangeFailure(ControlId id, const std::u16string& message) override {
+        MessageBox(message, std::u16string(u"VaritimCreator"), MessageButtons::Ok, MessageIcon::Exclamation);
+        focused.push_back(id);
+    }
+    // What the user types into a control.
+    void Type(ControlId id, const std::u16string& text) { controls[id] = text; }
+
+    // --- message boxes ---
+    MessageAnswer MessageBox(const std::u16string& text, const std::u16string& caption, MessageButtons buttons,
+                             MessageIcon icon) override {
+        messages.push_back({text, caption, buttons, icon});
+        if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+        if (answers.empty()) {
+            unexpectedQuestions.push_back(caption);
+            return MessageAnswer::No;
+        }
+        MessageAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    // --- file dialogs ---
+    std::optional<std::u16string> FileDialog(const FileDialogRequest& request) override {
+        fileDialogs.push_back(request);
+        if (chosenFiles.empty()) return std::nullopt;
+        std::optional<std::u16string> chosen = chosenFiles.front();
+        chosenFiles.pop_front();
+        return chosen;
+    }
+    void Choose(const std::filesystem::path& path) { chosenFiles.push_back(path.u16string()); }
+    void Cancel() { chosenFiles.push_back(std::nullopt); }
+
+    // --- folders and files ---
+    std::vector<std::u16string> ListFolder(const std::filesystem::path& folder) override {
+        listedFolders.push_back(folder);
+        if (folderListing) return *folderListing;
+        std::vector<std::u16string> names;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            names.push_back(entry.path().filename().u16string());
+        return names;
+    }
+    void OpenWithAssociatedProgram(const std::filesystem::path& file) override { openedFiles.push_back(file); }
+
+    std::map<ControlId, std::u16string> controls;
+    int pushes = 0;
+    std::vector<ControlId> focused;
+    std::vector<Message> messages;
+    std::deque<MessageAnswer> answers;
+    std::vector<std::u16string> unexpectedQuestions;
+    std::deque<std::optional<std::u16string>> chosenFiles;
+    std::vector<FileDialogRequest> fileDialogs;
+    std::optional<std::vector<std::u16string>> folderListing;  // set: listed in this order instead of the disk's
+    std::vector<std::filesystem::path> listedFolders;
+    std::vector<std::filesystem::path> openedFiles;
+};
+
+}  // namespace varitim::testing
