@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "support/TestFiles.h"
+
+namespace varitim::testing {
+namespace {
+
+using Message = FakeServices::Message;
+
+Message ExchangeFailure(std::u16string text) {
+    return {std::move(text), u"VaritimCreator", MessageButtons::Ok, MessageIcon::Exclamation};
+}
+
+class DataExchange : public EditorTest {};
+
+TEST_F(DataExchange, StartUpHoldsTheHeaderAnEmptyLineFourAndPushesEveryControl) {
+    EXPECT_EQ(dlg.m_lines[1], "#TYPE= KSOVaritim\n");
+    EXPECT_EQ(dlg.m_lines[2], "#DELIM=|\n");
+    EXPECT_EQ(dlg.m_lines[3], "#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\n");
+    EXPECT_EQ(dlg.m_lines[4], "");
+    EXPECT_EQ(dlg.m_maxLine, 199);
+    EXPECT_EQ(dlg.m_delimiter, '|');
+    EXPECT_EQ(dlg.m_currentLine, 4);
+    EXPECT_EQ(dlg.m_lastLine, 4);
+    EXPECT_TRUE(dlg.m_targetFile.empty());
+    for (ControlId id : kExchangeOrder) {
+        std::u16string expected;
+        if (id == ControlId::ShownLine || id == ControlId::ShownLastLine) expected = u"4";
+        if (id == ControlId::RaHours || id == ControlId::RaMinutes || id == ControlId::DeDegrees ||
+            id == ControlId::DeMinutes)
+            expected = u"0";
+        EXPECT_EQ(Shown(id), expected) << static_cast<int>(id);
+    }
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(DataExchange, PullReadsEveryControlAndPushWritesThemBack) {
+    fake.Type(ControlId::StarName, u"AR");
+    fake.Type(ControlId::Stb, u"Her");
+    fake.Type(ControlId::Remark, u"zwei\r\nZeilen");
+    fake.Type(ControlId::RaHours, u" -7\t");
+    fake.Type(ControlId::RaMinutes, u"60");
+    fake.Type(ControlId::DeDegrees, u"-90");
+    fake.Type(ControlId::DeMinutes, u"33.25");
+    EXPECT_TRUE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.m_starName, u"AR");
+    EXPECT_EQ(dlg.m_stb, u"Her");
+    EXPECT_EQ(dlg.m_remark, u"zwei\r\nZeilen");
+    EXPECT_EQ(dlg.m_raHours, -7);
+    EXPECT_EQ(dlg.m_raMinutes, 60);
+    EXPECT_EQ(dlg.m_deDegrees, -90.0f);
+    EXPECT_EQ(dlg.m_deMinutes, 33.25f);
+    EXPECT_TRUE(fake.messages.empty());
+
+    dlg.UpdateData(false);
+    EXPECT_EQ(Shown(ControlId::RaHours), u"-7");
+    EXPECT_EQ(Shown(ControlId::DeMinutes), u"33.25");
+}
+
+TEST_F(DataExchange, RangeChecksNameTheirBoundsAndKeepTheNewValue) {
+    const struct {
+        ControlId id;
+        std::u16string text;
+        std::u16string message;  // empty: passes
+    } cases[] = {
+        {ControlId::DeDegrees, u"91", u"Geben Sie eine Zahl zwischen -90 und 90 ein."},
+        {ControlId::DeDegrees, u"90", u""},
+        {ControlId::DeDegrees, u"-90", u""},
+        {ControlId::RaHours, u"25", u"Geben Sie eine ganze Zahl zwischen -24 und 24 ein."},
+        {ControlId::RaHours, u"-25", u"Geben Sie eine ganze Zahl zwischen -24 und 24 ein."},
+        {ControlId::RaHours, u"24", u""},
+        {ControlId::RaHours, u"-24", u""},
+        {ControlId::RaMinutes, u"61", u"Geben Sie eine ganze Zahl zwischen 0 und 60 ein."},
+        {ControlId::RaMinutes, u"-1", u"Geben Sie eine ganze Zahl zwischen 0 und 60 ein."},
+        {ControlId::RaMinutes, u"0", u""},
+        {ControlId::DeMinutes, u"60.5", u"Geben Sie eine Zahl zwischen 0 und 60 ein."},
+        {ControlId::DeMinutes, u"60", u""},
+    };
+    for (const auto& c : cases) {
+        FakeServices services;
+        CReportEditorDlg editor(services);
+        editor.OnInitDialog();
+        services.Type(c.id, c.text);
+        EXPECT_EQ(editor.UpdateData(true), c.message.empty()) << U8(c.text);
+        if (c.message.empty()) {
+            EXPECT_TRUE(services.messages.empty());
+            continue;
+        }
+        EXPECT_EQ(services.messages, std::vector{ExchangeFailure(c.message)}) << U8(c.text);
+        EXPECT_EQ(services.focused, std::vector{c.id});
+        services.controls.clear();
+        editor.UpdateData(false);
+        EXPECT_EQ(services.controls[c.id], c.text) << "the member holds the value that failed";
+    }
+}
+
+TEST_F(DataExchange, AFailedCheckIsShownOnceAndNothingTypedElsewhereIsLost) {
+    dlg.m_raMinutes = 5;
+    dlg.m_deMinutes = 6.0f;
+    fake.Type(ControlId::StarName, u"AR");
+    fake.Type(ControlId::Remark, u"Wolken");
+    fake.Type(ControlId::DeDegrees, u"33");
+    fake.Type(ControlId::RaHours, u"");      // no integer: keeps its old value
+    fake.Type(ControlId::RaMinutes, u"15");  // read all the same
+    fake.Type(ControlId::DeMinutes, u"abc"); // a second failure is not shown again
+    fake.Type(ControlId::PathShown, u"Varitim: x.txt");
+
+    EXPECT_FALSE(dlg.UpdateData(true));
+    EXPECT_EQ(fake.messages, std::vector{ExchangeFailure(u"Geben Sie eine ganze Zahl ein.")});
+    EXPECT_EQ(fake.focused, std::vector{ControlId::RaHours});
+    EXPECT_EQ(dlg.m_starName, u"AR");
+    EXPECT_EQ(dlg.m_remark, u"Wolken");
+    EXPECT_EQ(dlg.m_deDegrees, 33.0f);
+    EXPECT_EQ(dlg.m_raHours, 0);
+    EXPECT_EQ(dlg.m_raMinutes, 15);
+    EXPECT_EQ(dlg.m_deMinutes, 6.0f);
+    EXPECT_EQ(dlg.m_pathShown, u"Varitim: x.txt");
+}
+
+TEST_F(DataExchange, ALongConstellationFailsWithTheLengthMessageAndKeepsTheOtherFields) {
+    fake.Type(ControlId::Stb, u"Herc");
+    fake.Type(ControlId::Phase, u"min");
+    fake.Type(ControlId::Ob, u"XKW");
+    EXPECT_FALSE(dlg.UpdateData(true));
+    EXPECT_EQ(fake.messages, std::vector{ExchangeFailure(u"Geben Sie höchstens 3 Zeichen ein.")});
+    EXPECT_EQ(fake.focused, std::vector{ControlId::Stb});
+    EXPECT_EQ(dlg.m_stb, u"Herc");
+    EXPECT_EQ(dlg.m_phase, u"min");
+    EXPECT_EQ(dlg.m_ob, u"XKW");
+}
+
+}  // namespace
+}  // namespace varitim::testing

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include "editor/Preview.h"
+#include "support/TestFiles.h"
+
+namespace varitim::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Message = FakeServices::Message;
+
+const std::string kHeader =
+    "#TYPE= KSOVaritim\r\n#DELIM=|\r\n#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\r\n";
+const std::string kAlpha = "Her|AR|min|2457123.45678|57123.45876|0.0004||||C|ST-8|V|212|XKW||Alpha  ";
+const std::string kBeta = "Cas|RZ|max|2457130.1|57130.2|0.0003||||C|ST-8|V|198|XKW||Beta  ";
+
+Message Ok(std::u16string text, std::u16string caption) { return {std::move(text), std::move(caption), MessageButtons::Ok}; }
+
+class FileCommands : public EditorTest {
+protected:
+    fs::path MakeFile(const std::string& name, const std::string& bytes) {
+        fs::path path = dir / name;
+        WriteBytes(path, bytes);
+        return path;
+    }
+    void Read(const fs::path& path) {
+        fake.Choose(path);
+        dlg.OnReadFile();
+    }
+    std::u16string PathText(const fs::path& path) { return path.u16string(); }
+};
+
+TEST_F(FileCommands, ReadsACrLfReportRightAfterStart) {
+    fs::path path = MakeFile("r.txt", kHeader + kAlpha + "\r\n" + kBeta + "\r\n");
+    Read(path);
+
+    EXPECT_EQ(fake.fileDialogs, (std::vector{FileDialogRequest{FileDialogKind::Open, u".txt", u"Text Files (*.txt)|*.txt|"}}));
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(dlg.m_lines[1], "#TYPE= KSOVaritim\n");
+    EXPECT_EQ(dlg.m_lines[2], "#DELIM=|\n");
+    EXPECT_EQ(dlg.m_lines[4], kAlpha + "\n");
+    EXPECT_EQ(dlg.m_lines[5], kBeta + "\n");
+    EXPECT_EQ(dlg.m_lines[6], "");
+    EXPECT_EQ(dlg.m_lastLine, 6);
+    EXPECT_EQ(dlg.m_currentLine, 4);
+    EXPECT_EQ(dlg.m_delimiter, '|');
+    EXPECT_EQ(dlg.m_targetFile, path);
+    EXPECT_EQ(Shown(ControlId::Stb), u"Her");
+    EXPECT_EQ(Shown(ControlId::Remark), u"Alpha");
+    EXPECT_EQ(Shown(ControlId::ShownLine), u"4");
+    EXPECT_EQ(Shown(ControlId::ShownLastLine), u"6");
+    EXPECT_EQ(Shown(ControlId::PathShown), u"Varitim: " + PathText(path));
+    EXPECT_EQ(Shown(ControlId::Preview), BuildPreviewText(dlg));
+    EXPECT_NE(Shown(ControlId::Preview).find(u"[06] \r\n"), std::u16string::npos);
+}
+
+TEST_F(FileCommands, ReadsLinesAsTheFileHoldsThem) {
+    const std::string longLine(999, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;  // table lines from 1 on, the trailing empty line included
+    } cases[] = {
+        {"only the header", kHeader, {"#TYPE= KSOVaritim\n", "#DELIM=|\n", "#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\n", ""}},
+        {"LF line ends and a lone CR kept", "VarTim\nx=;\na\rb\n", {"VarTim\n", "x=;\n", "a\rb\n", ""}},
+        {"a 999-byte line in two pieces", "Varitim\n=|\n" + longLine + "\r\nz\n",
+         {"Varitim\n", "=|\n", std::string(899, 'x'), std::string(100, 'x') + "\n", "z\n", ""}},
+        {"no final line end", "Varitim\n#DELIM=|\nlast", {"Varitim\n", "#DELIM=|\n", "last", ""}},
+    };
+    for (const auto& c : cases) {
+        FakeServices services;
+        CReportEditorDlg editor(services);
+        editor.OnInitDialog();
+        services.Choose(MakeFile("c.txt", c.bytes));
+        editor.OnReadFile();
+        EXPECT_TRUE(services.messages.empty()) << c.name;
+        ASSERT_EQ(editor.m_lastLine, static_cast<int>(c.lines.size())) << c.name;
+        for (std::size_t k = 0; k < c.lines.size(); ++k) EXPECT_EQ(editor.m_lines[k + 1], c.lines[k]) << c.name << " line " << k + 1;
+    }
+}
+
+TEST_F(FileCommands, RefusedReadsChangeNothing) {
+    Read(MakeFile("good.txt", kHeader + kAlpha + "\r\n"));
+    const auto linesBefore = dlg.m_lines;
+    const fs::path targetBefore = dlg.m_targetFile;
+    const auto controlsBefore = fake.controls;
+
+    std::string tooLong = kHeader;
+    for (int i = 0; i < 196; ++i) tooLong += kBeta + "\r\n";  // 199 table lines: one too many
+    const fs::path missing = dir / "missing.txt";
+    const fs::path capitals = MakeFile("caps.txt", "#TYPE= KSOVARITIM\r\n#DELIM=;\r\n");
+    const fs::path tooLongFile = MakeFile("long.txt", tooLong);
+    const struct {
+        fs::path path;
+        Message message;
+    } cases[] = {
+        {missing, Ok(u"Datei nicht lesbar", PathText(missing))},
+        {dir.path(), Ok(u"Datei nicht lesbar", PathText(dir.path()))},
+        {capitals, Ok(u"Erste Zeile muss Varitim oder VarTim enthalten", u"Fehler in ersten Zeile:")},
+        {MakeFile("empty.txt", ""), Ok(u"Erste Zeile muss Varitim oder VarTim enthalten", u"Fehler in ersten Zeile:")},
+        {tooLongFile, Ok(u"Die Datei hat mehr als 198 Zeilen. Ein Bericht kann höchstens 198 Zeilen haben; "
+                         u"die Datei wurde nicht gelesen.",
+                         PathText(tooLongFile))},
+    };
+    for (const auto& c : cases) {
+        fake.messages.clear();
+        Read(c.path);
+        EXPECT_EQ(fake.messages, std::vector{c.message}) << c.path;
+        EXPECT_EQ(dlg.m_lines, linesBefore) << c.path;
+        EXPECT_EQ(dlg.m_lastLine, 5);
+        EXPECT_EQ(dlg.m_delimiter, '|');
+        EXPECT_EQ(dlg.m_targetFile, targetBefore);
+        EXPECT_EQ(fake.controls, controlsBefore) << c.path;
+    }
+
+    // The dialog cancelled: nothing changes either.
+    fake.Cancel();
+    dlg.OnReadFile();
+    EXPECT_EQ(dlg.m_lines, linesBefore);
+}
+
+TEST_F(FileCommands, ARejectedFileIsNeverWrittenBySave) {
+    const std::string rejected = "Kein Bericht\r\nnur Text\r\n";
+    fs::path path = MakeFile("notes.txt", rejected);
+    Read(path);
+    fake.messages.clear();
+    EXPECT_FALSE(dlg.OnSaveChanges());
+    EXPECT_EQ(fake.messages, std::vector{Ok(u"Ziel-File nicht festgelegt", u"File konnte nicht geöffnet werden")});
+    EXPECT_EQ(ReadBytes(path), rejected);
+}
+
+TEST_F(FileCommands, ReadsTheLargestReportThatFits) {
+    std::string report = kHeader;
+    for (int i = 0; i < 195; ++i) report += kBeta + "\r\n";  // 198 table lines
+    Read(MakeFile("full.txt", report));
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(dlg.m_lastLine, 199);
+    EXPECT_EQ(dlg.m_lines[199], "");
+}
+
+TEST_F(FileCommands, TakesTheDelimiterFromTheSecondLine) {
+    Read(MakeFile("semi.txt", "#TYPE= KSOVaritim\n#DELIM=;\nkopf\nHer;AR;min\n"));
+    EXPECT_EQ(dlg.m_delimiter, ';');
+    EXPECT_EQ(dlg.m_stb, u"Her");
+    EXPECT_EQ(dlg.m_phase, u"min");
+    dlg.StoreFormIntoLine(4);
+    EXPECT_EQ(dlg.m_lines[4], "Her;AR;min;;;;;;;;;;;;;  \n");
+
+    // A second line without a usable character after "=" warns and keeps the delimiter.
+    for (const std::string second : {"#DELIM|\n", "#DELIM=\n", "#DELIM="}) {
+        fake.messages.clear();
+        Read(MakeFile("warn.txt", "#TYPE= KSOVaritim\n" + second));
+        EXPECT_EQ(fake.messages, std::vector{Ok(u"Zweite Zeile muss ein '=' enthalten", u"Fehler in zweiter Zeile:")});
+        EXPECT_EQ(dlg.m_delimiter, ';');
+        EXPECT_EQ(dlg.m_lines[2], second);
+        EXPECT_EQ(dlg.m_pathShown, u"Varitim: " + PathText(dir / "warn.txt"));
+    }
+}
+
+TEST_F(FileCommands, AShorterReportReadAfterALongerOneEditsItsLastLine) {
+    Read(MakeFile("long.txt", kHeader + kAlpha + "\r\n" + kBeta + "\r\n" + kAlpha + "\r\n" + kBeta + "\r\n"));
+    dlg.m_currentLine = 8;  // the trailing line of that report
+    Read(MakeFile("short.txt", kHeader + kBeta + "\r\n"));
+    EXPECT_EQ(dlg.m_lastLine, 5);
+    EXPECT_EQ(dlg.m_lines[5], "");
+    EXPECT_EQ(dlg.m_currentLine, 5);
+    EXPECT_EQ(Shown(ControlId::ShownLine), u"5");
+    EXPECT_EQ(dlg.m_stb, u"");
+}
+
+TEST_F(FileCommands, NewFileWritesTheHeaderAndStartsOver) {
+    Read(MakeFile("old.txt", kHeader + kAlpha + "\r\n" + kBeta + "\r\n"));
+    dlg.m_currentLine = 5;
+    fake.messages.clear();
+    fake.fileDialogs.clear();
+    fs::path path = MakeFile("existing.txt", "alter Inhalt");
+    fake.Choose(path);
+    dlg.OnNewFile();
+
+    EXPECT_EQ(fake.messages, std::vector{Ok(u"Varitim_Datum_KSO-Kürzel.txt", u"Empfehlung für den Dateinamen")});
+    EXPECT_EQ(fake.fileDialogs, (std::vector{FileDialogRequest{FileDialogKind::Save, u".txt", u"Text Files (*.txt)|*.txt|"}}));
+    EXPECT_EQ(ReadBytes(path), kHeader);
+    EXPECT_EQ(dlg.m_targetFile, path);
+    EXPECT_EQ(dlg.m_lastLine, 4);
+    EXPECT_EQ(dlg.m_currentLine, 4);
+    EXPECT_EQ(dlg.m_lines[4], "");
+    EXPECT_EQ(dlg.m_lines[5], kBeta + "\n");  // beyond the report, untouched
+    EXPECT_EQ(Shown(ControlId::Stb), u"");
+    EXPECT_EQ(Shown(ControlId::ShownLastLine), u"4");
+    EXPECT_EQ(Shown(ControlId::PathShown), u"Varitim: " + PathText(path));
+    EXPECT_EQ(Shown(ControlId::Preview), u"[01] #TYPE= KSOVaritim\n\r\n[02] #DELIM=|\n\r\n"
+                                         u"[03] #STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\n\r\n[04] \r\n");
+}
+
+TEST_F(FileCommands, NewFileThatCannotBeCreatedChangesNothing) {
+    Read(MakeFile("old.txt", kHeader + kAlpha + "\r\n"));
+    const auto linesBefore = dlg.m_lines;
+    const auto controlsBefore = fake.controls;
+    fake.messages.clear();
+    const fs::path impossible = dir / "no-such-folder" / "new.txt";
+    fake.Choose(impossible);
+    dlg.OnNewFile();
+    EXPECT_EQ(fake.messages, (std::vector{Ok(u"Varitim_Datum_KSO-Kürzel.txt", u"Empfehlung für den Dateinamen"),
+                                          Ok(u"Datei konnte nicht angelegt werden", PathText(impossible))}));
+    EXPECT_EQ(dlg.m_lines, linesBefore);
+    EXPECT_EQ(dlg.m_targetFile, dir / "old.txt");
+    EXPECT_EQ(fake.controls, controlsBefore);
+
+    fake.messages.clear();
+    fake.Cancel();
+    dlg.OnNewFile();
+    EXPECT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(dlg.m_lines, linesBefore);
+}
+
+TEST_F(FileCommands, SaveWithoutTargetStoresNothing) {
+    fake.Type(ControlId::Stb, u"Her");
+    EXPECT_FALSE(dlg.OnSaveChanges());
+    EXPECT_EQ(fake.messages, std::vector{Ok(u"Ziel-File nicht festgelegt", u"File konnte nicht geöffnet werden")});
+    EXPECT_EQ(dlg.m_lines[4], "");
+    EXPECT_EQ(dlg.m_stb, u"");
+}
+
+TEST_F(FileCommands, SaveAfterReadWritesEveryLineBackWithCrLf) {
+    fs::path path = MakeFile("r.txt", "#TYPE= KSOVaritim\n#DELIM=|\nkopf\n" + kAlpha + "\n" + kBeta.substr(0, kBeta.size() - 2) + "\n");
+    Read(path);
+    EXPECT_EQ(fake.messages, std::vector<Message>{});
+    EXPECT_TRUE(dlg.OnSaveChanges());
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(ReadBytes(path), "#TYPE= KSOVaritim\r\n#DELIM=|\r\nkopf\r\n" + kAlpha + "\r\n" + kBeta.substr(0, kBeta.size() - 2) + "\r\n");
+}
+
+TEST_F(FileCommands, AReportReadAndSavedUneditedKeepsEveryByte) {
+    fs::path path = dir / "mixed.txt";
+    fs::copy_file(VARITIM_TEST_DATA_DIR "/mixed-line-ends.txt", path);
+    Read(path);
+    EXPECT_EQ(dlg.m_lastLine, 9);  // seven file lines, the long one in two pieces, and the trailing line
+    dlg.OnNextLine();              // stores line 4 and loads the line with euro sign, quotes and dashes
+    dlg.OnPreviousLine();          // stores that line again from the form
+    EXPECT_TRUE(dlg.OnSaveChanges());
+    EXPECT_EQ(ReadBytes(path), ReadBytes(VARITIM_TEST_DATA_DIR "/mixed-line-ends.saved.txt"));
+}
+
+TEST_F(FileCommands, SaveChecksTheFormStoresItAndShowsThePoints) {
+    fs::path path = dir / "new.txt";
+    fake.Choose(path);
+    dlg.OnNewFile();
+    fake.messages.clear();
+    EXPECT_TRUE(dlg.OnSaveChanges());  // the empty form: three findings, saved all the same
+    EXPECT_EQ(fake.messages, (std::vector{Ok(u"Sternbild zu kurz", u"FEHLEER"), Ok(u"Fehler < 0.0001", u"FEHLER"),
+                                          Ok(u"Phase darf nicht leer sein", u"FEHLEER")}));
+    EXPECT_EQ(ReadBytes(path), kHeader + "|||||||||||||||  \r\n");
+
+    fake.messages.clear();
+    for (auto [id, text] : {std::pair{ControlId::Stb, u"Her"}, {ControlId::StarName, u"AR"}, {ControlId::Phase, u"min"},
+                            {ControlId::JdHel, u"57123,45876"}, {ControlId::Error, u"0,0004"}, {ControlId::Phot, u"C"},
+                            {ControlId::Count, u"212"}, {ControlId::Ob, u"XKW"}, {ControlId::Remark, u"a,b"}})
+        fake.Type(id, text);
+    EXPECT_TRUE(dlg.OnSaveChanges());
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(ReadBytes(path), kHeader + "Her|AR|min||57123.45876|0.0004||||C|||212|XKW||a,b  \r\n");
+    EXPECT_EQ(Shown(ControlId::JdHel), u"57123.45876");
+    EXPECT_EQ(Shown(ControlId::Error), u"0.0004");
+    EXPECT_NE(Shown(ControlId::Preview).find(u"[04] Her|AR|min"), std::u16string::npos);
+}
+
+TEST_F(FileCommands, SaveKeepsThePermissionsOfTheReport) {
+    fs::path path = MakeFile("r.txt", kHeader);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    Read(path);
+    EXPECT_TRUE(dlg.OnSaveChanges());
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    for (const auto& entry : fs::directory_iterator(dir.path())) EXPECT_EQ(entry.path(), path) << "no file left behind";
+}
+
+TEST_F(FileCommands, ASaveThatCannotOpenTheTargetTouchesNothing) {
+    fs::path sub = dir / "sub";
+    fs::create_directory(sub);
+    fs::path path = sub / "r.txt";
+    WriteBytes(path, kHeader + kAlpha + "\r\n");
+    Read(path);
+    fs::remove_all(sub);
+    fake.messages.clear();
+    fake.Type(ControlId::Stb, u"Cas");
+    EXPECT_FALSE(dlg.OnSaveChanges());
+    EXPECT_EQ(fake.messages, std::vector{Ok(u"File konnte nicht geöffnet werden", PathText(path))});
+    EXPECT_EQ(dlg.m_stb, u"Her") << "nothing was taken from the controls";
+    EXPECT_EQ(dlg.m_lines[4], kAlpha + "\n");
+}
+
+#ifndef _WIN32
+// Makes every write beyond a few bytes fail, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST_F(FileCommands, AFailedWriteLeavesThePreviousFileByteForByte) {
+    const std::string before = kHeader + kAlpha + "\r\n" + kBeta + "\r\n";
+    fs::path path = MakeFile("r.txt", before);
+    Read(path);
+    fake.Type(ControlId::Remark, std::u16string(500, u'r'));
+    bool saved = true;
+    {
+        FileSizeLimit limit(100);
+        saved = dlg.OnSaveChanges();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(fake.messages, std::vector{Ok(u"Fehler beim Schreiben: der Bericht wurde nicht gespeichert, "
+                                            u"die Datei ist unverändert.",
+                                            PathText(path))});
+    EXPECT_EQ(ReadBytes(path), before);
+    for (const auto& entry : fs::directory_iterator(dir.path())) EXPECT_EQ(entry.path(), path) << "no file left behind";
+}
+#endif
+
+}  // namespace
+}  // namespace varitim::testing
