@@ -295,6 +295,26 @@ TEST_F(FileCommands, ASaveThatCannotOpenTheTargetTouchesNothing) {
     EXPECT_EQ(dlg.m_lines[4], kAlpha + "\n");
 }
 
+TEST_F(FileCommands, LongPathsAndCharactersOutsideTheCodePageWorkWithoutLoss) {
+    fs::path folder = dir.path();
+    for (int i = 0; i < 3; ++i) folder /= std::string(200, static_cast<char>('a' + i));
+    folder /= u8"Δέλτα €";
+    fs::create_directories(folder);
+    const fs::path path = folder / u8"Bericht ä.txt";
+    ASSERT_GT(path.native().size(), 600u);
+    fake.Choose(path);
+    dlg.OnNewFile();
+    EXPECT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(dlg.m_pathShown, u"Varitim: " + path.u16string());
+    fake.Type(ControlId::Stb, u"Her");
+    EXPECT_TRUE(dlg.OnSaveChanges());
+    EXPECT_EQ(ReadBytes(path), kHeader + "Her|||||||||||||||  \r\n");
+
+    Read(path);
+    EXPECT_EQ(dlg.m_targetFile, path);
+    EXPECT_EQ(dlg.m_stb, u"Her");
+}
+
 #ifndef _WIN32
 // Makes every write beyond a few bytes fail, as a full disk would.
 class FileSizeLimit {
