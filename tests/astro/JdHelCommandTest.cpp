@@ -1,0 +1,126 @@
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "astro/HeliocentricCorrection.h"
+#include "report/NumberText.h"
+#include "support/TestFiles.h"
+
+namespace varitim::testing {
+namespace {
+
+const std::u16string kOutOfRangeText =
+    u"Für dieses JD geozentrisch lässt sich das heliozentrische JD nicht berechnen.\r\n"
+    u"Das Datum muss zwischen den Jahren -1000 und 5000 liegen; JD heliozentrisch bleibt unverändert.";
+const std::u16string kOutOfRangeCaption = u"JD hel berechnen";
+
+struct Typed {
+    std::u16string jd;
+    std::u16string raHours;
+    std::u16string raMinutes;
+    std::u16string deDegrees;
+    std::u16string deMinutes;
+};
+
+class JdHelCommand : public EditorTest {
+protected:
+    void Type(const Typed& typed) {
+        fake.Type(ControlId::JdGeo, typed.jd);
+        fake.Type(ControlId::RaHours, typed.raHours);
+        fake.Type(ControlId::RaMinutes, typed.raMinutes);
+        fake.Type(ControlId::DeDegrees, typed.deDegrees);
+        fake.Type(ControlId::DeMinutes, typed.deMinutes);
+    }
+};
+
+// What the field must show for a reduced JD and coordinates in degrees.
+std::u16string Expected(double jd, double raDegrees, double decDegrees) {
+    return Widen(FormatFixed(HeliocentricCorrection(jd, raDegrees, decDegrees) + jd, 5));
+}
+
+TEST_F(JdHelCommand, ReferenceComputationFromFullAndReducedJd) {
+    for (const std::u16string jd : {u"2457123.45678", u"57123.45678"}) {
+        SCOPED_TRACE(U8(jd));
+        Type({jd, u"17", u"15", u"33", u"6"});
+        dlg.OnComputeJdHel();
+        EXPECT_EQ(dlg.m_jdHel, u"57123.45876");
+        EXPECT_EQ(Shown(ControlId::JdHel), u"57123.45876");
+    }
+    EXPECT_TRUE(fake.messages.empty());
+    // The form alone changes; the line takes the value when it is next stored.
+    EXPECT_EQ(dlg.m_lines[4], "");
+    EXPECT_TRUE(Shown(ControlId::Preview).starts_with(u"[01] #TYPE= KSOVaritim"));
+}
+
+TEST_F(JdHelCommand, ReadsTheInputsAsTheFormHoldsThem) {
+    const struct {
+        const char* name;
+        Typed typed;
+        double jd, raDegrees, decDegrees;      // what the computation must receive
+        std::optional<double> wrongDecDegrees;  // a reading the case must tell apart
+    } table[] = {
+        {"comma ends the number", {u"2457123,45678", u"17", u"15", u"33", u"6"}, 57123.0, 258.75, 33.1, {}},
+        {"empty text reads 0", {u"", u"17", u"15", u"33", u"6"}, 0.0, 258.75, 33.1, {}},
+        {"text without a number reads 0", {u"JD 2457123.4", u"17", u"15", u"33", u"6"}, 0.0, 258.75, 33.1, {}},
+        {"above 2400000 reduced", {u"2400000.5", u"17", u"15", u"33", u"6"}, 0.5, 258.75, 33.1, {}},
+        {"-7 h is 17 h", {u"57123.45678", u"-7", u"0", u"33", u"6"}, 57123.45678, 255.0, 33.1, {}},
+        {"0 deg 60 min is 1 deg", {u"57123.45678", u"17", u"15", u"0", u"60"}, 57123.45678, 258.75, 1.0, {}},
+        {"southern arcminutes", {u"57123.45678", u"17", u"15", u"-66", u"33"}, 57123.45678, 258.75, -66.55, -65.45},
+        {"minus zero degrees", {u"57123.45678", u"17", u"15", u"-0", u"18"}, 57123.45678, 258.75, -0.3, 0.3},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        Type(row.typed);
+        dlg.OnComputeJdHel();
+        const std::u16string expected = Expected(row.jd, row.raDegrees, row.decDegrees);
+        EXPECT_EQ(dlg.m_jdHel, expected) << U8(dlg.m_jdHel);
+        EXPECT_EQ(Shown(ControlId::JdHel), expected);
+        if (row.wrongDecDegrees) {
+            EXPECT_NE(expected, Expected(row.jd, row.raDegrees, *row.wrongDecDegrees));
+        }
+    }
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(JdHelCommand, JdOutsideTheSolarTheoryLeavesTheFieldAndSaysSo) {
+    // "2400000" is not reduced and so lies 6400 years ahead; the others are
+    // far outside or no number, where Kepler's equation would never settle.
+    for (const std::u16string jd : {u"1e200", u"nan", u"1000000000", u"2400000", u"-inf", u"-2000000"}) {
+        SCOPED_TRACE(U8(jd));
+        fake.messages.clear();
+        Type({jd, u"17", u"15", u"33", u"6"});
+        fake.Type(ControlId::JdHel, u"51000.12345");
+        dlg.OnComputeJdHel();
+        EXPECT_EQ(dlg.m_jdHel, u"51000.12345");
+        EXPECT_EQ(Shown(ControlId::JdHel), u"51000.12345");
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0], (FakeServices::Message{kOutOfRangeText, kOutOfRangeCaption, MessageButtons::Ok}));
+    }
+}
+
+TEST_F(JdHelCommand, ResultThatIsNotFiniteLeavesTheFieldAndSaysSo) {
+    // 1e39 passes as a number but overflows the single-precision field to
+    // infinity; the failed range check keeps it all the same.
+    Type({u"2457123.45678", u"17", u"15", u"1e39", u"6"});
+    fake.Type(ControlId::JdHel, u"51000.12345");
+    dlg.OnComputeJdHel();
+    EXPECT_EQ(dlg.m_jdHel, u"51000.12345");
+    ASSERT_EQ(fake.messages.size(), 2u);  // the range check's, then ours
+    EXPECT_EQ(fake.messages[1], (FakeServices::Message{kOutOfRangeText, kOutOfRangeCaption, MessageButtons::Ok}));
+}
+
+TEST_F(JdHelCommand, StarAtAnEclipticPoleShowsTheReducedJd) {
+    // 66° 33.6′ is the pole for this date (north at 18 h, south at 6 h).
+    for (const Typed& typed : {Typed{u"2449547", u"18", u"0", u"66", u"33.6"},
+                               Typed{u"49547.00000", u"6", u"0", u"-66", u"33.6"}}) {
+        SCOPED_TRACE(U8(typed.raHours));
+        Type(typed);
+        dlg.OnComputeJdHel();
+        EXPECT_EQ(dlg.m_jdHel, u"49547.00000");
+    }
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+}  // namespace
+}  // namespace varitim::testing
