@@ -1,1 +1,115 @@
+// Light-curve files: the form from one file's name, a line for every light
+// curve of a folder, and showing a light curve in the system's viewer.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "editor/ReportEditorDlg.h"
+#include "lightcurve/LightCurveName.h"
+#include "report/NumberText.h"
+
+namespace varitim {
+namespace {
+
+// Told once when the table has no room for the rest of a folder.
+std::u16string TableFullMessage(int maxLine, std::size_t notImported, std::u16string_view firstNotImported) {
+    std::u16string text = u"Die Tabelle ist voll (höchstens " + FormatInteger(maxLine) + u" Zeilen).\r\n";
+    if (notImported == 1)
+        text += u"1 Datei wurde nicht importiert: ";
+    else
+        text += FormatInteger(static_cast<int>(notImported)) + u" Dateien wurden nicht importiert, beginnend mit ";
+    text += firstNotImported;
+    text += u"\r\nBitte neue Datei anlegen";
+    return text;
+}
+
+}  // namespace
+
+void CReportEditorDlg::OnFromLightCurveName() {
+    const std::optional<std::u16string> chosen =
+        m_services.FileDialog({FileDialogKind::Save, u".*", u"Text Files (*.*)|*.*|"});
+    if (!chosen) return;
+    const std::u16string name(NameOfPathText(*chosen));
+    if (m_services.MessageBox(name, u"Zeile mit Daten aus Filenamen füllen?", MessageButtons::YesNo) !=
+        MessageAnswer::Yes)
+        return;
+
+    // No pull: the push below puts the members back over anything typed since.
+    LightCurveFields fields = FieldsForOneLine(name);
+    m_stb = std::move(fields.stb);
+    m_starName = std::move(fields.starName);
+    m_jdHel = std::move(fields.jdHel);
+    m_ob = std::move(*fields.ob);
+    UpdateData(false);
+    OnRefreshPreview();
+}
+
+void CReportEditorDlg::OnFromAllLightCurves() {
+    UpdateData(true);
+    const std::optional<std::u16string> chosen =
+        m_services.FileDialog({FileDialogKind::Open, u".*", FolderImportFilter(m_stb)});
+    if (!chosen) return;
+
+    // Any file chosen names its folder; a bare name means the current folder.
+    const std::u16string_view folderText = FolderOfPathText(*chosen);
+    const std::optional<std::filesystem::path> folder =
+        folderText.empty() ? std::optional(std::filesystem::path(u".")) : ToFileSystemPath(std::u16string(folderText));
+    if (!folder) return;
+
+    std::vector<std::u16string> names = m_services.ListFolder(*folder);
+    std::erase_if(names, [](const std::u16string& name) { return !IsAcceptedLightCurveName(name); });
+    // A folder listing comes in no useful order on most file systems; sorting
+    // makes the same report from the same folder everywhere.
+    std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+        return LightCurveNameLess(a, b);
+    });
+    if (names.empty()) return;  // no line made, nothing to undo
+
+    // Each file's line goes into the current line, and the new-line step leaves
+    // the start line's stored text behind it for the next file. When the import
+    // starts on the report's last line, that leftover copy ends up as the last
+    // line and is dropped at the end; started before it, the copy is the start
+    // line itself moved down, and stays.
+    const bool startsBeyondLast = m_currentLine > m_lastLine;
+    const bool startsOnLast = m_currentLine >= m_lastLine;
+    std::size_t imported = 0;
+    for (const std::u16string& name : names) {
+        // The line beyond the report becomes its last line with the first file.
+        const int lastBeforeCopy = imported == 0 && startsBeyondLast ? m_currentLine : m_lastLine;
+        if (lastBeforeCopy >= m_maxLine) break;  // told once below, not per file
+        if (imported == 0 && startsBeyondLast) m_lastLine = m_currentLine;
+
+        LightCurveFields fields = FieldsForFolderImport(name);
+        m_stb = std::move(fields.stb);
+        m_starName = std::move(fields.starName);
+        m_jdHel = std::move(fields.jdHel);
+        if (fields.ob) m_ob = std::move(*fields.ob);
+        UpdateData(false);
+        OnNewLineCopy();
+        OnNextLine();
+        ++imported;
+    }
+
+    if (imported > 0 && startsOnLast) {
+        m_shownLastLine = m_lastLine;
+        --m_lastLine;
+    }
+    OnRefreshPreview();
+    if (imported < names.size())
+        m_services.MessageBox(TableFullMessage(m_maxLine, names.size() - imported, names[imported]),
+                              u"Achtung!  Tabelle voll", MessageButtons::Ok);
+}
+
+void CReportEditorDlg::OnOpenLightCurve() {
+    UpdateData(true);
+    const std::u16string prefix = m_stb + u"_" + m_starName;
+    const std::optional<std::u16string> chosen =
+        m_services.FileDialog({FileDialogKind::Open, u".*", OpenLightCurveFilter(prefix)});
+    if (!chosen) return;
+    // The system's viewer gets the path itself, never a command line built from it.
+    if (const std::optional<std::filesystem::path> path = ToFileSystemPath(*chosen))
+        m_services.OpenWithAssociatedProgram(*path);
+}
+
+}  // namespace varitim
