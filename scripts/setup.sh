@@ -50,6 +50,6 @@ if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
 fi
 
 varitim_build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build -j "$(nproc)"
 }

@@ -6,19 +6,25 @@
 namespace varitim {
 
 std::u16string BuildPreviewText(const ReportDocument& document) {
-    std::u16string preview;
+    // Rebuilt after nearly every command (twice per file in a folder import),
+    // so it is written in one pass into a string sized up front.
+    constexpr std::u16string_view kLineEnd = u"\r\n";
     std::size_t size = 0;
-    for (int i = 1; i <= document.m_lastLine; ++i) size += document.m_lines[static_cast<std::size_t>(i)].size() + 8;
-    preview.reserve(size);
+    for (int i = 1; i <= document.m_lastLine; ++i)
+        size += document.m_lines[static_cast<std::size_t>(i)].size() + 5 + (i >= 100) + kLineEnd.size();
+    std::u16string preview(size, u'\0');
+    char16_t* out = preview.data();
     for (int i = 1; i <= document.m_lastLine; ++i) {
         // "[%02d] ": at least two digits, zero-padded.
-        preview.push_back(u'[');
-        if (i >= 100) preview.push_back(static_cast<char16_t>(u'0' + i / 100));
-        preview.push_back(static_cast<char16_t>(u'0' + i / 10 % 10));
-        preview.push_back(static_cast<char16_t>(u'0' + i % 10));
-        preview += u"] ";
-        for (char byte : document.m_lines[static_cast<std::size_t>(i)]) preview.push_back(DecodeCp1252(static_cast<unsigned char>(byte)));
-        preview += u"\r\n";
+        *out++ = u'[';
+        if (i >= 100) *out++ = static_cast<char16_t>(u'0' + i / 100);
+        *out++ = static_cast<char16_t>(u'0' + i / 10 % 10);
+        *out++ = static_cast<char16_t>(u'0' + i % 10);
+        *out++ = u']';
+        *out++ = u' ';
+        out = DecodeCp1252Into(document.m_lines[static_cast<std::size_t>(i)], out);
+        *out++ = kLineEnd[0];
+        *out++ = kLineEnd[1];
     }
     return preview;
 }

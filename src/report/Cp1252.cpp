@@ -37,9 +37,26 @@ char16_t DecodeCp1252(unsigned char byte) {
     return byte;
 }
 
+char16_t* DecodeCp1252Into(std::string_view bytes, char16_t* out) {
+    // Report lines are nearly all ASCII: widen every byte in one simple pass
+    // (which the compiler vectorises), then mend the few that differ from Latin-1.
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = in[i];
+        high |= in[i];
+    }
+    if (high & 0x80) {
+        for (std::size_t i = 0; i < n; ++i)
+            if ((in[i] & 0xE0) == 0x80) out[i] = kHighControls[in[i] - 0x80];
+    }
+    return out + n;
+}
+
 std::u16string DecodeCp1252(std::string_view bytes) {
     std::u16string text(bytes.size(), u'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = DecodeCp1252(static_cast<unsigned char>(bytes[i]));
+    DecodeCp1252Into(bytes, text.data());
     return text;
 }
 

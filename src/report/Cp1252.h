@@ -18,4 +18,8 @@ std::string EncodeCp1252(std::u16string_view text);
 
 char16_t DecodeCp1252(unsigned char byte);
 
+// Decodes bytes into out, which must have room for bytes.size() characters;
+// answers the position after the last one written.
+char16_t* DecodeCp1252Into(std::string_view bytes, char16_t* out);
+
 }  // namespace varitim

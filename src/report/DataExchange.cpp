@@ -61,11 +61,12 @@ std::u16string Between(std::u16string_view pattern, std::u16string_view a, std::
 }
 
 // Reads one control into its member; answers the failure message, empty when the check passed.
-std::u16string PullOne(ReportForm& form, ControlId id, const std::u16string& text) {
+std::u16string PullOne(ReportForm& form, ControlId id, std::u16string text) {
     Binding binding = BindingOf(id);
     if (auto* field = std::get_if<TextField>(&binding)) {
-        form.*(field->member) = text;
-        if (field->maxLength != 0 && text.size() > field->maxLength)
+        const std::size_t length = text.size();
+        form.*(field->member) = std::move(text);
+        if (field->maxLength != 0 && length > field->maxLength)
             return Between(u"Geben Sie höchstens %1 Zeichen ein.", FormatInteger(static_cast<int>(field->maxLength)), u"");
         return {};
     }

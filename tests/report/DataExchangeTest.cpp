@@ -24,11 +24,10 @@ TEST_F(DataExchange, StartUpHoldsTheHeaderAnEmptyLineFourAndPushesEveryControl) 
     EXPECT_EQ(dlg.m_lastLine, 4);
     EXPECT_TRUE(dlg.m_targetFile.empty());
     for (ControlId id : kExchangeOrder) {
-        std::u16string expected;
-        if (id == ControlId::ShownLine || id == ControlId::ShownLastLine) expected = u"4";
-        if (id == ControlId::RaHours || id == ControlId::RaMinutes || id == ControlId::DeDegrees ||
-            id == ControlId::DeMinutes)
-            expected = u"0";
+        const bool counter = id == ControlId::ShownLine || id == ControlId::ShownLastLine;
+        const bool coordinate = id == ControlId::RaHours || id == ControlId::RaMinutes ||
+                                id == ControlId::DeDegrees || id == ControlId::DeMinutes;
+        const char16_t* expected = counter ? u"4" : coordinate ? u"0" : u"";
         EXPECT_EQ(Shown(id), expected) << static_cast<int>(id);
     }
     EXPECT_TRUE(fake.messages.empty());
