@@ -1,0 +1,69 @@
+#include "app/AboutDlg.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "editor/ReportEditorDlg.h"
+
+// The icons are compiled into the static library; its users need not know.
+static void InitResources() { Q_INIT_RESOURCE(varitimcreator); }
+
+namespace varitim {
+
+QIcon ApplicationIcon() {
+    static const bool loaded = (InitResources(), true);
+    (void)loaded;
+    QIcon icon;
+    // The drawing is an SVG; where Qt has no SVG support, its renderings serve.
+    if (QImageReader::supportedImageFormats().contains("svg"))
+        icon.addFile(QStringLiteral(":/icons/varitimcreator.svg"));
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/varitimcreator-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QString ApplicationName() {
+    return QString::fromUtf16(kApplicationName.data(), static_cast<qsizetype>(kApplicationName.size()));
+}
+
+QString AboutMenuText() { return QStringLiteral("&Info über ") + ApplicationName() + QStringLiteral("…"); }
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    const QString name = ApplicationName();
+    setWindowTitle(QStringLiteral("Info über ") + name);
+    setObjectName(QStringLiteral("aboutDialog"));
+
+    auto* iconLabel = new QLabel(this);
+    iconLabel->setPixmap(ApplicationIcon().pixmap(48, 48));
+    iconLabel->setAlignment(Qt::AlignTop);
+
+    auto* nameLabel = new QLabel(name + QStringLiteral(", Version 1.0"), this);
+    nameLabel->setObjectName(QStringLiteral("aboutName"));
+    auto* lineLabel =
+        new QLabel(QStringLiteral("Zeitpunkte der Minima und Maxima veränderlicher Sterne berichten"), this);
+    lineLabel->setObjectName(QStringLiteral("aboutLine"));
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* text = new QVBoxLayout;
+    text->addWidget(nameLabel);
+    text->addWidget(lineLabel);
+    text->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addWidget(iconLabel);
+    row->addSpacing(12);
+    row->addLayout(text);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace varitim

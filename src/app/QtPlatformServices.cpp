@@ -1,0 +1,286 @@
+#include "app/QtPlatformServices.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QUrl>
+
+#include "editor/ReportEditorDlg.h"
+
+namespace varitim {
+namespace {
+
+QString FromU16(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The file dialog's default suffix: the extension without its point; ".*"
+// (or nothing) means that no extension is added.
+QString DefaultSuffix(const std::u16string& extension) {
+    QString suffix = FromU16(extension);
+    if (suffix.startsWith(u'.')) suffix.remove(0, 1);
+    if (suffix == u"*") suffix.clear();
+    return suffix;
+}
+
+std::optional<QString> RunFileDialog(QWidget* owner, const QtPlatformServices::FileDialogSetup& setup) {
+    QFileDialog dialog(owner);
+    ApplyFileDialogSetup(dialog, setup);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return std::nullopt;
+    return files.front();
+}
+
+QMessageBox::StandardButton RunMessageBox(QMessageBox& box) {
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+QtPlatformServices::QtPlatformServices(QWidget* window) : m_window(window) {}
+
+QtPlatformServices::~QtPlatformServices() = default;
+
+void QtPlatformServices::BindLineEdit(ControlId id, QLineEdit* edit) {
+    Control& control = m_controls[id];
+    control.kind = Kind::LineEdit;
+    control.lineEdit = edit;
+    control.shown = WidgetText(control);
+}
+
+void QtPlatformServices::BindMultiLine(ControlId id, QPlainTextEdit* edit) {
+    Control& control = m_controls[id];
+    control.kind = Kind::MultiLine;
+    control.textEdit = edit;
+    control.shown = WidgetText(control);
+}
+
+void QtPlatformServices::BindPreview(ControlId id, QPlainTextEdit* preview) {
+    Control& control = m_controls[id];
+    control.kind = Kind::Preview;
+    control.textEdit = preview;
+    control.shown = WidgetText(control);
+}
+
+QtPlatformServices::Control& QtPlatformServices::Find(ControlId id) {
+    // A control without widget still keeps what was pushed, so pulls stay consistent.
+    return m_controls[id];
+}
+
+QString QtPlatformServices::WidgetText(const Control& control) const {
+    if (control.lineEdit) return control.lineEdit->text();
+    if (!control.textEdit) return {};
+    if (control.kind == Kind::Preview) return control.shown;  // read-only: nothing else can change it
+    // The raw text keeps no-break spaces; paragraph and line separators are the line breaks.
+    QString text = control.textEdit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+void QtPlatformServices::Apply(Control& control) {
+    control.pending = false;
+    switch (control.kind) {
+        case Kind::LineEdit: {
+            const QString text = FromU16(control.pushed);
+            if (control.lineEdit) {
+                if (control.lineEdit->text() != text) {
+                    control.lineEdit->setText(text);
+                    control.lineEdit->setCursorPosition(0);  // a long path shows its beginning
+                }
+                control.shown = control.lineEdit->text();
+            }
+            break;
+        }
+        case Kind::MultiLine: {
+            QString text = FromU16(control.pushed);
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (control.textEdit) {
+                if (WidgetText(control) != text) control.textEdit->setPlainText(text);
+                control.shown = WidgetText(control);
+            }
+            break;
+        }
+        case Kind::Preview: {
+            QString text = PreviewDisplayText(control.pushed);
+            if (control.textEdit && text != control.shown) control.textEdit->setPlainText(text);
+            control.shown = std::move(text);
+            break;
+        }
+    }
+}
+
+void QtPlatformServices::Flush() {
+    for (auto& [id, control] : m_controls)
+        if (control.pending) Apply(control);
+}
+
+bool QtPlatformServices::HasPendingUpdates() const {
+    for (const auto& [id, control] : m_controls)
+        if (control.pending) return true;
+    return false;
+}
+
+std::u16string QtPlatformServices::ControlText(ControlId id) {
+    Control& control = Find(id);
+    if (control.pending || control.kind == Kind::Preview || (!control.lineEdit && !control.textEdit))
+        return control.pushed;
+    QString text = WidgetText(control);
+    // Untouched since the push: answer the pushed text exactly, whatever the widget made of it.
+    if (text == control.shown) return control.pushed;
+    if (control.kind == Kind::MultiLine) text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text.toStdU16String();
+}
+
+void QtPlatformServices::SetControlText(ControlId id, std::u16string text) {
+    Control& control = Find(id);
+    control.pushed = std::move(text);
+    control.pending = true;
+}
+
+void QtPlatformServices::ReportExchangeFailure(ControlId id, const std::u16string& message) {
+    MessageBox(message, std::u16string(kApplicationName), MessageButtons::Ok, MessageIcon::Exclamation);
+    Control& control = Find(id);
+    Flush();
+    if (control.lineEdit) {
+        control.lineEdit->setFocus(Qt::OtherFocusReason);
+        control.lineEdit->selectAll();
+    } else if (control.textEdit) {
+        control.textEdit->setFocus(Qt::OtherFocusReason);
+        control.textEdit->selectAll();
+    }
+}
+
+MessageAnswer QtPlatformServices::MessageBox(const std::u16string& text, const std::u16string& caption,
+                                             MessageButtons buttons, MessageIcon icon) {
+    Flush();
+    const bool yesNo = buttons == MessageButtons::YesNo;
+    QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon, FromU16(caption),
+                    MessageDisplayText(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    m_window);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    const MessageRequest request{text, caption, buttons, icon};
+    const QMessageBox::StandardButton pressed =
+        m_messageBoxRunner ? m_messageBoxRunner(box, request) : RunMessageBox(box);
+    if (!yesNo) return MessageAnswer::Ok;
+    return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+std::optional<std::u16string> QtPlatformServices::FileDialog(const FileDialogRequest& request) {
+    Flush();
+    FileDialogSetup setup;
+    setup.acceptMode = request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen;
+    // Neither kind insists that the file exist, and saving never asks before
+    // replacing a file: the commands decide what to do with the name.
+    setup.fileMode = QFileDialog::AnyFile;
+    setup.options = QFileDialog::DontConfirmOverwrite;
+    setup.defaultSuffix = DefaultSuffix(request.defaultExtension);
+    setup.nameFilters = NameFiltersFromFilterText(request.filter);
+    setup.directory = m_lastFolder;
+
+    const std::optional<QString> chosen =
+        m_fileDialogRunner ? m_fileDialogRunner(setup, request) : RunFileDialog(m_window, setup);
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
+
+    QString path = *chosen;
+    if (!setup.defaultSuffix.isEmpty() && !QFileInfo(path).fileName().contains(u'.'))
+        path += u'.' + setup.defaultSuffix;
+    const QFileInfo info(path);
+    m_lastFolder = info.absolutePath();
+    return QDir::toNativeSeparators(info.isRelative() ? info.absoluteFilePath() : path).toStdU16String();
+}
+
+std::vector<std::u16string> QtPlatformServices::ListFolder(const std::filesystem::path& folder) {
+    // Every entry, sub-folders, "." and ".." included, in the file system's order.
+    const QDir dir(ToQString(folder));
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
+    std::vector<std::u16string> result;
+    result.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : names) result.push_back(name.toStdU16String());
+    return result;
+}
+
+void QtPlatformServices::OpenWithAssociatedProgram(const std::filesystem::path& file) {
+    // A URL, never a command line: no file name can turn into program arguments.
+    const QUrl url = QUrl::fromLocalFile(ToQString(file));
+    if (m_urlOpener)
+        m_urlOpener(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void ApplyFileDialogSetup(QFileDialog& dialog, const QtPlatformServices::FileDialogSetup& setup) {
+    dialog.setAcceptMode(setup.acceptMode);
+    dialog.setFileMode(setup.fileMode);
+    dialog.setOptions(setup.options);
+    dialog.setDefaultSuffix(setup.defaultSuffix);
+    if (!setup.nameFilters.isEmpty()) dialog.setNameFilters(setup.nameFilters);
+    if (!setup.directory.isEmpty()) dialog.setDirectory(setup.directory);
+}
+
+QStringList NameFiltersFromFilterText(const std::u16string& filter) {
+    const QStringList parts = FromU16(filter).split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString label = parts[i];
+        if (label.isEmpty()) break;  // "||" ends the list
+        const QString patterns = QString(parts[i + 1]).replace(u';', u' ').simplified();
+        // A label that already lists its patterns in parentheses ("Bilder(*.jpg;*.ps)")
+        // keeps its name only, so that the patterns are not shown twice.
+        QString name = label;
+        const qsizetype open = label.lastIndexOf(u'(');
+        if (open > 0 && label.endsWith(u')') &&
+            QString(label.mid(open + 1, label.size() - open - 2)).replace(u';', u' ').simplified() == patterns)
+            name = label.left(open).trimmed();
+        filters << name + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return filters;
+}
+
+QString MessageDisplayText(const std::u16string& text) {
+    QString shown;
+    shown.reserve(static_cast<qsizetype>(text.size()));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            shown += QChar(c);
+            continue;
+        }
+        shown += u'\n';
+        // CR LF and LF CR are each one line break.
+        if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') && text[i + 1] != c) ++i;
+    }
+    return shown;
+}
+
+QString PreviewDisplayText(const std::u16string& text) {
+    QString shown;
+    shown.reserve(static_cast<qsizetype>(text.size()));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            if (i + 2 < text.size()) shown += u'\n';  // no empty line after the last one
+            ++i;
+        } else if (c != u'\r' && c != u'\n') {
+            shown += QChar(c);
+        }
+    }
+    return shown;
+}
+
+QString ToQString(const std::filesystem::path& path) {
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(path.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
+}
+
+}  // namespace varitim

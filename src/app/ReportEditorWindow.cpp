@@ -1,0 +1,271 @@
+#include "app/ReportEditorWindow.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <algorithm>
+
+#include "app/AboutDlg.h"
+#include "app/FieldInputRules.h"
+#include "ui_ReportEditorWindow.h"
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#undef MessageBox  // the services' MessageBox, not the Win32 macro
+#endif
+
+namespace varitim {
+namespace {
+
+#ifdef Q_OS_WIN
+// The about entry's command in the system menu; its lowest four bits are clear
+// as the system menu requires of its own commands.
+constexpr UINT kAboutCommand = 0x0010;
+#endif
+
+QString FromU16(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The width a button needs for its text, without the style's minimum width
+// (narrow buttons such as "vvv" stand under narrow fields).
+int ButtonWidth(const QPushButton* button) {
+    return button->fontMetrics().horizontalAdvance(button->text()) + 16;
+}
+
+}  // namespace
+
+template <typename Command>
+auto ReportEditorWindow::Run(Command&& command) {
+    // The pushes of a command (and of the commands it runs) reach the widgets
+    // once, when the outermost command returns.
+    struct Finish {
+        ReportEditorWindow* window;
+        ~Finish() {
+            if (--window->m_running == 0) window->m_services.Flush();
+        }
+    };
+    ++m_running;
+    Finish finish{this};
+    return command();
+}
+
+ReportEditorWindow::ReportEditorWindow(QWidget* parent)
+    : QDialog(parent),
+      m_ui(std::make_unique<Ui::ReportEditorWindow>()),
+      m_services(this),
+      m_dlg(m_services) {
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(FromU16(kWindowTitle));
+    setWindowIcon(ApplicationIcon());
+
+    BindControls();
+    SetUpFields();
+    ConnectButtons();
+
+    // F1 shows the same help as the "Hilfe" button.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { Run([this] { m_dlg.OnHelp(); }); });
+
+#ifdef Q_OS_WIN
+    if (HMENU systemMenu = ::GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
+        const QString text = AboutMenuText();
+        ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(systemMenu, MF_STRING, kAboutCommand, reinterpret_cast<LPCWSTR>(text.utf16()));
+    }
+#endif
+
+    Run([this] { m_dlg.OnInitDialog(); });
+    resize(sizeHint());
+}
+
+ReportEditorWindow::~ReportEditorWindow() = default;
+
+void ReportEditorWindow::BindControls() {
+    const std::pair<ControlId, QLineEdit*> lineEdits[] = {
+        {ControlId::Stb, m_ui->editStb},
+        {ControlId::StarName, m_ui->editStarName},
+        {ControlId::JdGeo, m_ui->editJdGeo},
+        {ControlId::Phase, m_ui->editPhase},
+        {ControlId::JdHel, m_ui->editJdHel},
+        {ControlId::Error, m_ui->editError},
+        {ControlId::ShownLine, m_ui->editShownLine},
+        {ControlId::ShownLastLine, m_ui->editShownLastLine},
+        {ControlId::U, m_ui->editU},
+        {ControlId::Sec, m_ui->editSec},
+        {ControlId::Mag, m_ui->editMag},
+        {ControlId::Phot, m_ui->editPhot},
+        {ControlId::Camera, m_ui->editCamera},
+        {ControlId::Filter, m_ui->editFilter},
+        {ControlId::Count, m_ui->editCount},
+        {ControlId::Ob, m_ui->editOb},
+        {ControlId::Ob2, m_ui->editOb2},
+        {ControlId::RaHours, m_ui->editRaHours},
+        {ControlId::RaMinutes, m_ui->editRaMinutes},
+        {ControlId::DeDegrees, m_ui->editDeDegrees},
+        {ControlId::DeMinutes, m_ui->editDeMinutes},
+        {ControlId::PathShown, m_ui->editPathShown},
+    };
+    for (const auto& [id, edit] : lineEdits) {
+        m_services.BindLineEdit(id, edit);
+        m_controlWidgets[id] = edit;
+    }
+    m_services.BindMultiLine(ControlId::Remark, m_ui->editRemark);
+    m_controlWidgets[ControlId::Remark] = m_ui->editRemark;
+    m_services.BindPreview(ControlId::Preview, m_ui->editPreview);
+    m_controlWidgets[ControlId::Preview] = m_ui->editPreview;
+}
+
+void ReportEditorWindow::SetUpFields() {
+    // The constellation takes three characters from the keyboard or the
+    // clipboard; a longer text from a loaded line still shows whole.
+    m_ui->editStb->setValidator(new TypedLengthLimit(m_ui->editStb, 3));
+    // Declination degrees: digits and a leading minus sign, for southern stars.
+    new SignedDigitsKeyFilter(m_ui->editDeDegrees);
+
+    // Widths follow the font, so that nothing is cut at any default font.
+    const QFontMetrics metrics(font());
+    const auto chars = [&](int n) { return metrics.horizontalAdvance(QString(n, u'0')) + 14; };
+    struct Column {
+        QLineEdit* field;
+        QLabel* label;
+        int chars;
+        std::vector<QPushButton*> under;  // buttons standing side by side under the field
+    };
+    const Column columns[] = {
+        {m_ui->editShownLine, nullptr, 3, {}},
+        {m_ui->editStb, m_ui->labelStb, 4, {}},
+        {m_ui->editStarName, m_ui->labelStarName, 9, {}},
+        {m_ui->editPhase, m_ui->labelPhase, 5, {m_ui->btnPhaseMax, m_ui->btnPhaseMin}},
+        {m_ui->editJdGeo, m_ui->labelJdGeo, 13, {}},
+        {m_ui->editJdHel, m_ui->labelJdHel, 13, {}},
+        {m_ui->editError, m_ui->labelError, 7, {m_ui->btnFillError}},
+        {m_ui->editU, m_ui->labelU, 2, {}},
+        {m_ui->editSec, m_ui->labelSec, 2, {}},
+        {m_ui->editMag, m_ui->labelMag, 5, {}},
+        {m_ui->editPhot, m_ui->labelPhot, 4, {m_ui->btnFillPhot}},
+        {m_ui->editCamera, m_ui->labelCamera, 7, {m_ui->btnFillCamera}},
+        {m_ui->editFilter, m_ui->labelFilter, 4, {m_ui->btnFillFilter}},
+        {m_ui->editCount, m_ui->labelCount, 4, {}},
+        {m_ui->editOb, m_ui->labelOb, 4, {m_ui->btnFillObserver}},
+        {m_ui->editOb2, m_ui->labelOb2, 4, {}},
+    };
+    for (const Column& column : columns) {
+        int width = chars(column.chars);
+        if (column.label) width = std::max(width, column.label->sizeHint().width());
+        int buttons = 0;
+        for (QPushButton* button : column.under) buttons += ButtonWidth(button);
+        if (!column.under.empty())
+            width = std::max(width, buttons + 4 * static_cast<int>(column.under.size() - 1));
+        column.field->setFixedWidth(width);
+        // The buttons share the field's width between them.
+        const int count = static_cast<int>(column.under.size());
+        for (QPushButton* button : column.under) button->setFixedWidth((width - 4 * (count - 1)) / count);
+    }
+    for (QLineEdit* edit : {m_ui->editRaHours, m_ui->editRaMinutes}) edit->setFixedWidth(chars(3));
+    for (QLineEdit* edit : {m_ui->editDeDegrees, m_ui->editDeMinutes}) edit->setFixedWidth(chars(6));
+    m_ui->editShownLastLine->setFixedWidth(chars(4));
+    m_ui->editPathShown->setMinimumWidth(chars(52));
+    m_ui->btnClearLine->setFixedWidth(ButtonWidth(m_ui->btnClearLine));
+
+    // The remark is as tall as the field row and the buttons under it.
+    m_ui->editRemark->setFixedWidth(chars(19));
+    m_ui->editRemark->setFixedHeight(m_ui->editStb->sizeHint().height() + m_ui->btnFillError->sizeHint().height() +
+                                     m_ui->fieldLayout->verticalSpacing());
+
+    // Every extra pixel of height goes to the preview; it shows some lines at least.
+    m_ui->editPreview->setMinimumHeight(metrics.lineSpacing() * 8);
+    m_ui->mainLayout->setStretch(2, 1);
+}
+
+void ReportEditorWindow::ConnectButtons() {
+    const auto bind = [this](int number, QPushButton* button, void (CReportEditorDlg::*handler)()) {
+        m_buttons.emplace_back(number, button);
+        connect(button, &QPushButton::clicked, this, [this, handler] { Run([this, handler] { (m_dlg.*handler)(); }); });
+    };
+    m_buttons.emplace_back(1, m_ui->btnOk);
+    connect(m_ui->btnOk, &QPushButton::clicked, this, &ReportEditorWindow::accept);
+    m_buttons.emplace_back(2, m_ui->btnCancel);
+    connect(m_ui->btnCancel, &QPushButton::clicked, this, &ReportEditorWindow::reject);
+
+    bind(1011, m_ui->btnReadFile, &CReportEditorDlg::OnReadFile);
+    m_buttons.emplace_back(1012, m_ui->btnSaveChanges);
+    connect(m_ui->btnSaveChanges, &QPushButton::clicked, this, [this] { Run([this] { m_dlg.OnSaveChanges(); }); });
+    bind(1013, m_ui->btnNextLine, &CReportEditorDlg::OnNextLine);
+    bind(1014, m_ui->btnNewFile, &CReportEditorDlg::OnNewFile);
+    bind(1017, m_ui->btnPreviousLine, &CReportEditorDlg::OnPreviousLine);
+    bind(1018, m_ui->btnNewLineCopy, &CReportEditorDlg::OnNewLineCopy);
+    bind(1030, m_ui->btnFromLightCurveName, &CReportEditorDlg::OnFromLightCurveName);
+    bind(1031, m_ui->btnHelp, &CReportEditorDlg::OnHelp);
+    bind(1032, m_ui->btnOpenLightCurve, &CReportEditorDlg::OnOpenLightCurve);
+    bind(1033, m_ui->btnComputeJdHel, &CReportEditorDlg::OnComputeJdHel);
+    bind(1038, m_ui->btnFromAllLightCurves, &CReportEditorDlg::OnFromAllLightCurves);
+    bind(1039, m_ui->btnFillError, &CReportEditorDlg::OnFillError);
+    bind(1040, m_ui->btnFillCamera, &CReportEditorDlg::OnFillCamera);
+    bind(1041, m_ui->btnFillPhot, &CReportEditorDlg::OnFillPhot);
+    bind(1042, m_ui->btnFillFilter, &CReportEditorDlg::OnFillFilter);
+    bind(1051, m_ui->btnFillObserver, &CReportEditorDlg::OnFillObserver);
+    bind(1043, m_ui->btnDirectiveRedu, &CReportEditorDlg::OnDirectiveRedu);
+    bind(1044, m_ui->btnDirectivePer, &CReportEditorDlg::OnDirectivePer);
+    bind(1054, m_ui->btnDirectiveEpo, &CReportEditorDlg::OnDirectiveEpo);
+    bind(1048, m_ui->btnDirectiveTyp, &CReportEditorDlg::OnDirectiveTyp);
+    bind(1045, m_ui->btnPhaseMax, &CReportEditorDlg::OnPhaseMax);
+    bind(1046, m_ui->btnPhaseMin, &CReportEditorDlg::OnPhaseMin);
+    bind(1047, m_ui->btnClearLine, &CReportEditorDlg::OnClearLine);
+    bind(1050, m_ui->btnRefreshPreview, &CReportEditorDlg::OnRefreshPreview);
+    bind(1052, m_ui->btnFirstDataLine, &CReportEditorDlg::OnFirstDataLine);
+}
+
+void ReportEditorWindow::accept() {
+    // The window stays open unless the command lets it close.
+    if (Run([this] { return m_dlg.OnOK(); })) QDialog::accept();
+}
+
+QPushButton* ReportEditorWindow::Button(int commandNumber) const {
+    for (const auto& [number, button] : m_buttons)
+        if (number == commandNumber) return button;
+    return nullptr;
+}
+
+QWidget* ReportEditorWindow::Control(ControlId id) const {
+    const auto found = m_controlWidgets.find(id);
+    return found == m_controlWidgets.end() ? nullptr : found->second;
+}
+
+void ReportEditorWindow::ShowAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void ReportEditorWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // Linux and macOS give a window no system menu: the about entry stands here.
+    QMenu menu(this);
+    menu.addAction(AboutMenuText(), this, &ReportEditorWindow::ShowAbout);
+    menu.exec(event->globalPos());
+}
+
+#ifdef Q_OS_WIN
+bool ReportEditorWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    const auto* msg = static_cast<const MSG*>(message);
+    if (eventType == "windows_generic_MSG" && msg->message == WM_SYSCOMMAND &&
+        (msg->wParam & 0xFFF0) == kAboutCommand) {
+        ShowAbout();
+        *result = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, message, result);
+}
+#endif
+
+}  // namespace varitim

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDialog>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/QtPlatformServices.h"
+#include "editor/ReportEditorDlg.h"
+
+class QPushButton;
+
+namespace Ui {
+class ReportEditorWindow;
+}
+
+namespace varitim {
+
+// The one window of the editor. It holds the widgets, forwards each click to
+// its command on CReportEditorDlg, and shows what the commands push; it keeps
+// no state of the report and makes no decision of its own.
+class ReportEditorWindow final : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportEditorWindow(QWidget* parent = nullptr);
+    ~ReportEditorWindow() override;
+
+    // "OK, Ende" and Enter in a single-line field: closes only when the
+    // command says so.
+    void accept() override;
+
+    // For tests, benchmarks and the screenshot: the button with a command
+    // number of the command table (1, 2, 1011 ...), the widget of a control,
+    // the services and the command object.
+    QPushButton* Button(int commandNumber) const;
+    QWidget* Control(ControlId id) const;
+    QtPlatformServices& Services() { return m_services; }
+    CReportEditorDlg& Editor() { return m_dlg; }
+
+    // Shows the about box.
+    void ShowAbout();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
+
+private:
+    void BindControls();
+    void SetUpFields();
+    void ConnectButtons();
+    // Runs a command, then lets its pushes reach the widgets.
+    template <typename Command>
+    auto Run(Command&& command);
+
+    std::unique_ptr<Ui::ReportEditorWindow> m_ui;
+    QtPlatformServices m_services;
+    CReportEditorDlg m_dlg;
+    std::vector<std::pair<int, QPushButton*>> m_buttons;
+    std::map<ControlId, QWidget*> m_controlWidgets;
+    int m_running = 0;
+};
+
+}  // namespace varitim

@@ -1,0 +1,329 @@
+// The Qt services on their own: what the widgets show and give back, the file
+// dialogs' set-up and answers, folders and the desktop's viewer.
+
+#include <QPushButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QWidget>
+
+#include <algorithm>
+#include <deque>
+
+#include "app/QtPlatformServices.h"
+
+using namespace varitim;
+
+namespace {
+
+QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A window with one control of each kind.
+struct Window {
+    Window() : services(&widget) {
+        services.BindLineEdit(ControlId::StarName, line);
+        services.BindMultiLine(ControlId::Remark, remark);
+        services.BindPreview(ControlId::Preview, preview);
+    }
+    QWidget widget;
+    QLineEdit* line = new QLineEdit(&widget);
+    QPlainTextEdit* remark = new QPlainTextEdit(&widget);
+    QPlainTextEdit* preview = new QPlainTextEdit(&widget);
+    QtPlatformServices services;
+};
+
+}  // namespace
+
+class QtPlatformServicesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nameFiltersFromFilterTexts_data();
+    void nameFiltersFromFilterTexts();
+    void messageTextsShowOneBreakPerLineBreak_data();
+    void messageTextsShowOneBreakPerLineBreak();
+    void previewShowsEachReportLineAsOneLine_data();
+    void previewShowsEachReportLineAsOneLine();
+    void pushesWaitForTheFlushAndPullsSeeThem();
+    void untouchedControlsGiveBackWhatWasPushed();
+    void typedTextIsReadBack();
+    void messageBoxes_data();
+    void messageBoxes();
+    void fileDialogs_data();
+    void fileDialogs();
+    void dialogsOpenInTheFolderChosenLast();
+    void listingHasEveryEntry();
+    void viewerGetsALocalFileUrl();
+};
+
+void QtPlatformServicesTest::nameFiltersFromFilterTexts_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("report files") << "Text Files (*.txt)|*.txt|" << QStringList{"Text Files (*.txt)"};
+    QTest::newRow("any file") << "Text Files (*.*)|*.*|" << QStringList{"Text Files (*.*)"};
+    QTest::newRow("folder import")
+        << "Speziell(Her*.jpg;Her*.ps;Her*.pdf)|Her*.jpg;Her*.ps;Her*.pdf|Bilder(*.jpg;*.ps;*.pdf)|*.jpg;*.ps;*.pdf|"
+           "Alle(*.*)|*.*||"
+        << QStringList{"Speziell (Her*.jpg Her*.ps Her*.pdf)", "Bilder (*.jpg *.ps *.pdf)", "Alle (*.*)"};
+    QTest::newRow("blank before the closing bars") << "Alle(*.*)|*.* ||" << QStringList{"Alle (*.*)"};
+    QTest::newRow("label without its patterns") << "Bilder|*.jpg;*.png|" << QStringList{"Bilder (*.jpg *.png)"};
+    QTest::newRow("label naming other patterns")
+        << "Bilder (jpg)|*.jpg;*.JPG|" << QStringList{"Bilder (jpg) (*.jpg *.JPG)"};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void QtPlatformServicesTest::nameFiltersFromFilterTexts() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, expected);
+    QCOMPARE(NameFiltersFromFilterText(filter.toStdU16String()), expected);
+}
+
+void QtPlatformServicesTest::messageTextsShowOneBreakPerLineBreak_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CR LF") << "Zeile 4).\r\nDavor" << "Zeile 4).\nDavor";
+    QTest::newRow("LF CR") << "oder \n\reditiert" << "oder \neditiert";
+    QTest::newRow("LF LF CR") << "16\n\n\r[ Varitim" << "16\n\n[ Varitim";
+    QTest::newRow("CR LF CR LF") << "a\r\n\r\nb" << "a\n\nb";
+    QTest::newRow("LF alone") << "a\nb" << "a\nb";
+    QTest::newRow("CR alone") << "a\rb" << "a\nb";
+    QTest::newRow("at the end") << "a\r\n" << "a\n";
+}
+
+void QtPlatformServicesTest::messageTextsShowOneBreakPerLineBreak() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(MessageDisplayText(text.toStdU16String()), shown);
+}
+
+void QtPlatformServicesTest::previewShowsEachReportLineAsOneLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("lines with their own line feed")
+        << "[01] #TYPE= KSOVaritim\n\r\n[02] #DELIM=|\n\r\n[04] \r\n" << "[01] #TYPE= KSOVaritim\n[02] #DELIM=|\n[04] ";
+    QTest::newRow("a piece without line feed") << "[05] abc\r\n[06] def\n\r\n" << "[05] abc\n[06] def";
+    QTest::newRow("a CR inside a line") << "[04] a\rb\n\r\n" << "[04] ab";
+}
+
+void QtPlatformServicesTest::previewShowsEachReportLineAsOneLine() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(PreviewDisplayText(text.toStdU16String()), shown);
+}
+
+void QtPlatformServicesTest::pushesWaitForTheFlushAndPullsSeeThem() {
+    Window w;
+    w.line->setText("typed");
+    w.services.SetControlText(ControlId::StarName, u"first");
+    w.services.SetControlText(ControlId::StarName, u"AR");
+    w.services.SetControlText(ControlId::Preview, u"[01] x\n\r\n");
+    QVERIFY(w.services.HasPendingUpdates());
+    QCOMPARE(w.line->text(), QStringLiteral("typed"));
+    QCOMPARE(w.preview->toPlainText(), QString());
+    // Every pull sees what the last push wrote, before the widgets do.
+    QCOMPARE(Q(w.services.ControlText(ControlId::StarName)), QStringLiteral("AR"));
+
+    w.services.Flush();
+    QVERIFY(!w.services.HasPendingUpdates());
+    QCOMPARE(w.line->text(), QStringLiteral("AR"));
+    QCOMPARE(w.preview->toPlainText(), QStringLiteral("[01] x"));
+    // A message box shows the form as it stands.
+    w.services.SetControlText(ControlId::StarName, u"TX");
+    QString seen;
+    w.services.SetMessageBoxRunner([&](QMessageBox&, const QtPlatformServices::MessageRequest&) {
+        seen = w.line->text();
+        return QMessageBox::Ok;
+    });
+    w.services.MessageBox(u"text", u"caption", MessageButtons::Ok);
+    QCOMPARE(seen, QStringLiteral("TX"));
+}
+
+void QtPlatformServicesTest::untouchedControlsGiveBackWhatWasPushed() {
+    Window w;
+    const std::u16string preview = u"[01] #TYPE= KSOVaritim\n\r\n[02] a\u00a0b\n\r\n";
+    const std::u16string remark = u"Wolken\r\nab\u00a023 Uhr";
+    const std::u16string name = u"line\nfeed";
+    w.services.SetControlText(ControlId::Preview, preview);
+    w.services.SetControlText(ControlId::Remark, remark);
+    w.services.SetControlText(ControlId::StarName, name);
+    w.services.Flush();
+    QCOMPARE(w.remark->toPlainText(), QStringLiteral("Wolken\nab 23 Uhr"));
+    QCOMPARE(w.services.ControlText(ControlId::Preview), preview);
+    QCOMPARE(w.services.ControlText(ControlId::Remark), remark);
+    QCOMPARE(w.services.ControlText(ControlId::StarName), name);
+}
+
+void QtPlatformServicesTest::typedTextIsReadBack() {
+    Window w;
+    w.services.SetControlText(ControlId::Remark, u"ab\u00a0c");
+    w.services.SetControlText(ControlId::StarName, u"AR");
+    w.services.Flush();
+    w.remark->moveCursor(QTextCursor::End);
+    QTest::keyClick(w.remark, Qt::Key_Return);
+    QTest::keyClicks(w.remark, "d");
+    QTest::keyClick(w.line, Qt::Key_End);
+    QTest::keyClicks(w.line, " Her");
+    // Line breaks come back as CR LF, no-break spaces as they are.
+    QCOMPARE(w.services.ControlText(ControlId::Remark), std::u16string(u"ab\u00a0c\r\nd"));
+    QCOMPARE(w.services.ControlText(ControlId::StarName), std::u16string(u"AR Her"));
+}
+
+void QtPlatformServicesTest::messageBoxes_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<int>("answer");
+    const int ok = int(MessageButtons::Ok), yesNo = int(MessageButtons::YesNo);
+    const int none = int(MessageIcon::None), exclamation = int(MessageIcon::Exclamation);
+    QTest::newRow("OK") << ok << none << int(QMessageBox::Ok) << int(MessageAnswer::Ok);
+    QTest::newRow("OK, exclamation") << ok << exclamation << int(QMessageBox::Ok) << int(MessageAnswer::Ok);
+    QTest::newRow("Yes") << yesNo << none << int(QMessageBox::Yes) << int(MessageAnswer::Yes);
+    QTest::newRow("No") << yesNo << none << int(QMessageBox::No) << int(MessageAnswer::No);
+    QTest::newRow("closed") << yesNo << none << int(QMessageBox::NoButton) << int(MessageAnswer::No);
+}
+
+void QtPlatformServicesTest::messageBoxes() {
+    QFETCH(int, buttons);
+    QFETCH(int, icon);
+    QFETCH(int, pressed);
+    QFETCH(int, answer);
+    Window w;
+    QMessageBox::StandardButtons shownButtons;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    QString title, text;
+    QWidget* owner = nullptr;
+    bool defaultIsYes = false;
+    w.services.SetMessageBoxRunner([&](QMessageBox& box, const QtPlatformServices::MessageRequest&) {
+        shownButtons = box.standardButtons();
+        shownIcon = box.icon();
+        title = box.windowTitle();
+        text = box.text();
+        owner = box.parentWidget();
+        defaultIsYes = static_cast<QAbstractButton*>(box.defaultButton()) == box.button(QMessageBox::Yes);
+        return static_cast<QMessageBox::StandardButton>(pressed);
+    });
+    const MessageAnswer result = w.services.MessageBox(u"Datei nicht lesbar", u"C:\\Daten\\bericht.txt",
+                                                       MessageButtons(buttons), MessageIcon(icon));
+    QCOMPARE(int(result), answer);
+    QCOMPARE(title, QStringLiteral("C:\\Daten\\bericht.txt"));
+    QCOMPARE(text, QStringLiteral("Datei nicht lesbar"));
+    QCOMPARE(owner, &w.widget);
+    QCOMPARE(shownIcon, MessageIcon(icon) == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
+    if (MessageButtons(buttons) == MessageButtons::YesNo) {
+        QCOMPARE(shownButtons, QMessageBox::Yes | QMessageBox::No);
+        QVERIFY(defaultIsYes);
+    } else {
+        QCOMPARE(shownButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+}
+
+void QtPlatformServicesTest::fileDialogs_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    const int open = int(FileDialogKind::Open), save = int(FileDialogKind::Save);
+    QTest::newRow("name without extension") << save << ".txt" << "bericht" << "bericht.txt";
+    QTest::newRow("name with extension") << save << ".txt" << "bericht.dat" << "bericht.dat";
+    QTest::newRow("open, without extension") << open << ".txt" << "bericht" << "bericht.txt";
+    QTest::newRow("any extension") << open << ".*" << "Her_AR_57123_XKW" << "Her_AR_57123_XKW";
+    QTest::newRow("cancelled") << save << ".txt" << "" << "";
+}
+
+void QtPlatformServicesTest::fileDialogs() {
+    QFETCH(int, kind);
+    QFETCH(QString, extension);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    Window w;
+    QFileDialog::AcceptMode mode{};
+    QFileDialog::FileMode fileMode{};
+    bool confirms = true;
+    QStringList filters;
+    QString suffix;
+    w.services.SetFileDialogRunner(
+        [&](const QtPlatformServices::FileDialogSetup& setup, const FileDialogRequest&) -> std::optional<QString> {
+            // The dialog the user would see.
+            QFileDialog dialog(&w.widget);
+            ApplyFileDialogSetup(dialog, setup);
+            mode = dialog.acceptMode();
+            fileMode = dialog.fileMode();
+            confirms = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
+            filters = dialog.nameFilters();
+            suffix = dialog.defaultSuffix();
+            if (typed.isEmpty()) return std::nullopt;
+            return dir.filePath(typed);
+        });
+    const std::optional<std::u16string> result = w.services.FileDialog(
+        {FileDialogKind(kind), extension.toStdU16String(), u"Text Files (*.txt)|*.txt|"});
+    QCOMPARE(mode, FileDialogKind(kind) == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Neither kind insists that the file exist; saving asks nothing before replacing one.
+    QCOMPARE(fileMode, QFileDialog::AnyFile);
+    QVERIFY(!confirms);
+    QCOMPARE(filters, QStringList{"Text Files (*.txt)"});
+    QCOMPARE(suffix, extension == u".*" ? QString() : QStringLiteral("txt"));
+    if (chosen.isEmpty()) {
+        QVERIFY(!result);
+    } else {
+        QVERIFY(result);
+        QCOMPARE(Q(*result), QDir::toNativeSeparators(dir.filePath(chosen)));
+    }
+}
+
+void QtPlatformServicesTest::dialogsOpenInTheFolderChosenLast() {
+    QTemporaryDir first, second;
+    Window w;
+    QStringList folders;
+    std::deque<std::optional<QString>> answers = {first.filePath("a.txt"), std::nullopt, second.filePath("b.txt"), {}};
+    w.services.SetFileDialogRunner([&](const QtPlatformServices::FileDialogSetup& setup, const FileDialogRequest&) {
+        QFileDialog dialog(&w.widget);
+        ApplyFileDialogSetup(dialog, setup);
+        folders << (setup.directory.isEmpty() ? QString() : dialog.directory().absolutePath());
+        std::optional<QString> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+    for (int i = 0; i < 4; ++i) w.services.FileDialog({FileDialogKind::Open, u".txt", u"Text Files (*.txt)|*.txt|"});
+    QCOMPARE(folders.size(), 4);
+    QCOMPARE(folders[0], QString());  // nothing chosen yet: Qt's own choice
+    QCOMPARE(folders[1], QDir(first.path()).absolutePath());
+    QCOMPARE(folders[2], QDir(first.path()).absolutePath());  // a cancel changes nothing
+    QCOMPARE(folders[3], QDir(second.path()).absolutePath());
+}
+
+void QtPlatformServicesTest::listingHasEveryEntry() {
+    QTemporaryDir dir;
+    for (const char* name : {"b.jpg", "a.txt", ".hidden.pdf"}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(dir.path()).mkdir("sub.ps"));
+    Window w;
+    std::vector<std::u16string> names = w.services.ListFolder(dir.path().toStdString());
+    std::sort(names.begin(), names.end());
+    const std::vector<std::u16string> expected = {u".", u"..", u".hidden.pdf", u"a.txt", u"b.jpg", u"sub.ps"};
+    QCOMPARE(names, expected);
+}
+
+void QtPlatformServicesTest::viewerGetsALocalFileUrl() {
+    Window w;
+    std::vector<QUrl> opened;
+    w.services.SetUrlOpener([&](const QUrl& url) { opened.push_back(url); });
+    // Blanks, ";", "#", "&" and umlauts stay part of the one file name.
+    const QString path = QDir::tempPath() + QStringLiteral("/Her AR;#57123 & ä.jpg");
+    w.services.OpenWithAssociatedProgram(std::filesystem::path(path.toStdU16String()));
+    QCOMPARE(opened.size(), std::size_t{1});
+    QVERIFY(opened[0].isLocalFile());
+    QCOMPARE(opened[0].toLocalFile(), path);
+}
+
+QTEST_MAIN(QtPlatformServicesTest)
+#include "QtPlatformServicesTest.moc"

@@ -1,0 +1,755 @@
+// The real window, offscreen: clicks on its buttons, keys typed into its
+// fields, and what the user then sees.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+
+#include "WindowHarness.h"
+#include "app/AboutDlg.h"
+
+using namespace varitim;
+using namespace varitim::testing;
+
+namespace {
+
+using M = WindowHarness::Message;
+
+const QString kHeaderPreview = QStringLiteral(
+    "[01] #TYPE= KSOVaritim\n[02] #DELIM=|\n[03] #STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\n[04] ");
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+// The example report, copied into `dir`; empty when it cannot be had.
+QString CopyExampleReport(const QTemporaryDir& dir) {
+    const QString target = dir.filePath(QStringLiteral("report-autumn.txt"));
+    if (!QFile::copy(QStringLiteral(VARITIM_EXAMPLES_DIR "/report-autumn.txt"), target)) return {};
+    return target;
+}
+
+// What every command must leave behind: no question without a scripted
+// answer, nothing shown while pushes were still on their way, boxes owned by
+// the window, and the widgets up to date.
+void CheckCalm(WindowHarness& h) {
+    QCOMPARE(h.unexpectedQuestions.size(), std::size_t{0});
+    for (const auto& shown : h.shown) {
+        QVERIFY2(!shown.pendingUpdates, qPrintable(shown.text));
+        QCOMPARE(shown.parent, static_cast<QWidget*>(&h.window));
+    }
+    QVERIFY(!h.window.Services().HasPendingUpdates());
+}
+
+struct CommandCase {
+    int number;
+    QString text;
+    std::function<void(WindowHarness&)> arrange;
+    std::function<void(WindowHarness&)> check;
+};
+
+void ExpectMessages(WindowHarness& h, const std::vector<M>& expected) {
+    QCOMPARE(Describe(h.messages), Describe(expected));
+}
+
+const QString kLightCurve = QDir::tempPath() + QStringLiteral("/Her_AR_57123_XKW.jpg");
+
+std::vector<CommandCase> CommandTable() {
+    const auto question = [](const char16_t* text, const char16_t* caption) {
+        return M{text, caption, MessageButtons::YesNo};
+    };
+    const auto note = [](const char16_t* text, const char16_t* caption) { return M{text, caption}; };
+    const auto fillDown = [question](int number, const char* text, ControlId field, const char16_t* value,
+                                     const char16_t* caption) {
+        return CommandCase{number, QString::fromUtf8(text),
+                           [field, value](WindowHarness& h) {
+                               h.Type(field, Q(value));
+                               h.answers = {QMessageBox::No};
+                           },
+                           [question, value, caption](WindowHarness& h) {
+                               ExpectMessages(h, {question(value, caption)});
+                           }};
+    };
+    const auto directive = [](int number, const char* text, const QString& remark) {
+        return CommandCase{number, QString::fromUtf8(text),
+                           [](WindowHarness& h) { h.Type(ControlId::Remark, QStringLiteral("abc")); },
+                           [remark](WindowHarness& h) {
+                               QCOMPARE(h.Text(ControlId::Remark), remark);
+                               ExpectMessages(h, {});
+                           }};
+    };
+    const auto field = [](int number, const char* text, ControlId id, const QString& shows) {
+        return CommandCase{number, QString::fromUtf8(text), nullptr, [id, shows](WindowHarness& h) {
+                               QCOMPARE(h.Text(id), shows);
+                               ExpectMessages(h, {});
+                           }};
+    };
+
+    return {
+        {1, QStringLiteral("OK, Ende"), [](WindowHarness& h) { h.answers = {QMessageBox::No}; },
+         [question](WindowHarness& h) {
+             ExpectMessages(h, {question(u"Soll das Programm beendet werden?", u"Programm verlassen?")});
+             QVERIFY(h.window.isVisible());
+         }},
+        {2, QStringLiteral("Abbrechen"), nullptr,
+         [](WindowHarness& h) {
+             QVERIFY(!h.window.isVisible());
+             QCOMPARE(h.window.result(), int(QDialog::Rejected));
+             ExpectMessages(h, {});
+         }},
+        {1011, QStringLiteral("Varitim-Datei lesen"), nullptr,
+         [](WindowHarness& h) {
+             QCOMPARE(h.dialogs.size(), std::size_t{1});
+             QCOMPARE(h.dialogs[0].mode, QFileDialog::AcceptOpen);
+             QCOMPARE(h.dialogs[0].nameFilters, QStringList{QStringLiteral("Text Files (*.txt)")});
+             QCOMPARE(h.dialogs[0].defaultSuffix, QStringLiteral("txt"));
+             ExpectMessages(h, {});
+         }},
+        {1012, QStringLiteral("Änderungen prüfen und speichern"), nullptr,
+         [note](WindowHarness& h) {
+             ExpectMessages(h, {note(u"Ziel-File nicht festgelegt", u"File konnte nicht geöffnet werden")});
+         }},
+        {1013, QStringLiteral("Nächste Zeile"), nullptr,
+         [note](WindowHarness& h) {
+             ExpectMessages(h, {note(u"Dateiende, das ist die letzte Zeile.\r\nÄnderungen werden gespeichert",
+                                     u"Achtung!  Letzte Zeile")});
+         }},
+        {1014, QStringLiteral("Varitim-Datei neu anlegen"), nullptr,
+         [note](WindowHarness& h) {
+             ExpectMessages(h, {note(u"Varitim_Datum_KSO-Kürzel.txt", u"Empfehlung für den Dateinamen")});
+             QCOMPARE(h.dialogs.size(), std::size_t{1});
+             QCOMPARE(h.dialogs[0].mode, QFileDialog::AcceptSave);
+             QVERIFY(!h.dialogs[0].confirmsOverwrite);
+             QCOMPARE(h.dialogs[0].defaultSuffix, QStringLiteral("txt"));
+         }},
+        {1017, QStringLiteral("Vorherige Zeile"), nullptr,
+         [note](WindowHarness& h) {
+             ExpectMessages(h, {note(u"Das ist die erste Zeile mit Daten (Zeile 4).\r\nDavor geht nicht",
+                                     u"Achtung!  Erste Zeile")});
+         }},
+        field(1018, "neue Zeile, Kopie", ControlId::ShownLastLine, QStringLiteral("5")),
+        {1030, QStringLiteral("neu aus LiKu-DateiNamen"),
+         [](WindowHarness& h) {
+             h.choices = {kLightCurve};
+             h.answers = {QMessageBox::Yes};
+         },
+         [question](WindowHarness& h) {
+             QCOMPARE(h.dialogs.size(), std::size_t{1});
+             QCOMPARE(h.dialogs[0].mode, QFileDialog::AcceptSave);
+             QCOMPARE(h.dialogs[0].defaultSuffix, QString());
+             QCOMPARE(h.dialogs[0].nameFilters, QStringList{QStringLiteral("Text Files (*.*)")});
+             ExpectMessages(h, {question(u"Her_AR_57123_XKW.jpg", u"Zeile mit Daten aus Filenamen füllen?")});
+             QCOMPARE(h.Text(ControlId::Stb), QStringLiteral("Her"));
+             QCOMPARE(h.Text(ControlId::StarName), QStringLiteral("AR"));
+             QCOMPARE(h.Text(ControlId::JdHel), QStringLiteral("57123."));
+             QCOMPARE(h.Text(ControlId::Ob), QStringLiteral("XKW"));
+         }},
+        {1031, QStringLiteral("Hilfe"), nullptr,
+         [](WindowHarness& h) { ExpectMessages(h, {M{std::u16string(kHelpText), u"Hilfe"}}); }},
+        {1032, QStringLiteral("LiKu-Datei öffnen"),
+         [](WindowHarness& h) {
+             h.Type(ControlId::Stb, QStringLiteral("Her"));
+             h.Type(ControlId::StarName, QStringLiteral("AR"));
+             h.choices = {kLightCurve};
+         },
+         [](WindowHarness& h) {
+             QCOMPARE(h.dialogs.size(), std::size_t{1});
+             QCOMPARE(h.dialogs[0].mode, QFileDialog::AcceptOpen);
+             QCOMPARE(h.dialogs[0].nameFilters.value(0),
+                      QStringLiteral("Speziell (Her_AR*.jpg Her_AR*.ps Her_AR*.pdf Her_AR*.png)"));
+             QCOMPARE(h.opened.size(), std::size_t{1});
+             QCOMPARE(h.opened[0], QUrl::fromLocalFile(kLightCurve));
+             ExpectMessages(h, {});
+         }},
+        {1033, QStringLiteral("JD hel berechnen"),
+         [](WindowHarness& h) {
+             h.Type(ControlId::JdGeo, QStringLiteral("2457123.45678"));
+             h.Type(ControlId::RaHours, QStringLiteral("17"));
+             h.Type(ControlId::RaMinutes, QStringLiteral("15"));
+             h.Type(ControlId::DeDegrees, QStringLiteral("33"));
+             h.Type(ControlId::DeMinutes, QStringLiteral("6"));
+         },
+         [](WindowHarness& h) {
+             QCOMPARE(h.Text(ControlId::JdHel), QStringLiteral("57123.45876"));
+             ExpectMessages(h, {});
+         }},
+        {1038, QStringLiteral("neu aus ALLEN LiKu- Dateien"),
+         [](WindowHarness& h) { h.Type(ControlId::Stb, QStringLiteral("Her")); },
+         [](WindowHarness& h) {
+             QCOMPARE(h.dialogs.size(), std::size_t{1});
+             QCOMPARE(h.dialogs[0].mode, QFileDialog::AcceptOpen);
+             QCOMPARE(h.dialogs[0].nameFilters,
+                      (QStringList{QStringLiteral("Speziell (Her*.jpg Her*.ps Her*.pdf)"),
+                                   QStringLiteral("Bilder (*.jpg *.ps *.pdf)"), QStringLiteral("Alle (*.*)")}));
+             ExpectMessages(h, {});
+         }},
+        fillDown(1039, "vvvvv", ControlId::Error, u"0.0004", u"Dieser Fehler ab dieser für alle Zeilen?"),
+        fillDown(1040, "vvvvvv", ControlId::Camera, u"ST-8", u"Diese Kamera für alle Zeilen?"),
+        fillDown(1041, "vvv", ControlId::Phot, u"C", u"Diese Photometrie für alle Zeilen?"),
+        fillDown(1042, "vvvvv", ControlId::Filter, u"V", u"Dieses Filter für alle Zeilen?"),
+        fillDown(1051, "vvvv", ControlId::Ob, u"XKW", u"Dieses Kürzel für alle Zeilen?"),
+        directive(1043, "#REDU", QStringLiteral("#REDU abc")),
+        directive(1044, "#PER", QStringLiteral("#PER abc")),
+        directive(1054, "#EPO", QStringLiteral("#EPO abc")),
+        directive(1048, "#TYP=", QStringLiteral("#TYP abc")),
+        field(1045, "max", ControlId::Phase, QStringLiteral("max")),
+        field(1046, "min", ControlId::Phase, QStringLiteral("min")),
+        field(1047, "Clr Zeile", ControlId::ShownLastLine, QStringLiteral("3")),
+        field(1050, "Vorschau aktualisieren", ControlId::Preview, kHeaderPreview),
+        {1052, QStringLiteral("Anfang Zeile 4"), nullptr,
+         [note](WindowHarness& h) {
+             ExpectMessages(h, {note(u"Das bereits die erste Zeile mit Daten (Zeile 4).\r\nDavor geht nicht",
+                                     u"Achtung!  Erste Zeile")});
+         }},
+    };
+}
+
+}  // namespace
+
+class ReportEditorWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensAsTheEditor();
+    void everyButtonRunsItsCommand_data();
+    void everyButtonRunsItsCommand();
+    void typicalRoadFromNewFileToReadingItBack();
+    void enterInASingleLineFieldAsksToQuit();
+    void enterInTheRemarkInsertsALineBreak();
+    void closingWithoutAQuestion_data();
+    void closingWithoutAQuestion();
+    void okEnde_data();
+    void okEnde();
+    void constellationTakesThreeTypedCharacters();
+    void declinationTakesDigitsAndOneLeadingMinus();
+    void helpShowsTheTextExactly();
+    void failedCheckFocusesTheField();
+    void widgetsShowTheFinalStateAfterACommand();
+    void folderImportUpdatesThePreviewOnce();
+    void messageDuringACommandSeesTheFormAsItStands();
+    void aboutBoxFromTheContextMenu();
+    void fieldsHaveTheirLabelsAndFollowTheRowsInTabOrder();
+    void resizingGivesTheExtraSpaceToThePreview();
+};
+
+void ReportEditorWindowTest::opensAsTheEditor() {
+    WindowHarness h;
+    QCOMPARE(h.window.windowTitle(), QStringLiteral("VaritimCreator 0.73"));
+    QVERIFY(!h.window.windowIcon().isNull());
+    // After start-up: both counters 4, coordinates 0, everything else empty.
+    QCOMPARE(h.Text(ControlId::ShownLine), QStringLiteral("4"));
+    QCOMPARE(h.Text(ControlId::ShownLastLine), QStringLiteral("4"));
+    for (ControlId id : {ControlId::RaHours, ControlId::RaMinutes, ControlId::DeDegrees, ControlId::DeMinutes})
+        QCOMPARE(h.Text(id), QStringLiteral("0"));
+    QCOMPARE(h.Text(ControlId::Preview), QString());
+    for (ControlId id : {ControlId::ShownLine, ControlId::ShownLastLine, ControlId::PathShown})
+        QVERIFY(h.Edit(id)->isReadOnly());
+    QVERIFY(h.TextEdit(ControlId::Preview)->isReadOnly());
+    QCOMPARE(h.TextEdit(ControlId::Preview)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    // "OK, Ende" is the one default button; no other becomes default by taking the focus.
+    for (QPushButton* button : h.window.findChildren<QPushButton*>()) {
+        QCOMPARE(button->isDefault(), button == h.window.Button(1));
+        QVERIFY(!button->autoDefault());
+    }
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::everyButtonRunsItsCommand_data() {
+    QTest::addColumn<int>("index");
+    const std::vector<CommandCase> table = CommandTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(table[i].number).arg(table[i].text)))
+            << static_cast<int>(i);
+}
+
+void ReportEditorWindowTest::everyButtonRunsItsCommand() {
+    QFETCH(int, index);
+    const CommandCase test = CommandTable()[static_cast<std::size_t>(index)];
+    WindowHarness h;
+    QPushButton* button = h.window.Button(test.number);
+    QVERIFY(button);
+    QCOMPARE(button->text(), test.text);
+    if (test.arrange) test.arrange(h);
+    h.Click(test.number);
+    test.check(h);
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::typicalRoadFromNewFileToReadingItBack() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString report = dir.filePath(QStringLiteral("Varitim_2015-04_XKW.txt"));
+    {
+        WindowHarness h;
+        // A new file, named without extension: the dialog adds ".txt".
+        h.choices = {dir.filePath(QStringLiteral("Varitim_2015-04_XKW"))};
+        h.Click(1014);
+        QCOMPARE(ReadFile(report), QByteArray("#TYPE= KSOVaritim\r\n#DELIM=|\r\n"
+                                              "#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\r\n"));
+        QCOMPARE(h.Text(ControlId::PathShown), QStringLiteral("Varitim: ") + QDir::toNativeSeparators(report));
+
+        // One line typed into the form, its heliocentric JD computed, then saved.
+        h.Type(ControlId::Stb, QStringLiteral("Her"));
+        h.Type(ControlId::StarName, QStringLiteral("AR"));
+        h.Type(ControlId::Phase, QStringLiteral("min"));
+        h.Type(ControlId::JdGeo, QStringLiteral("2457123.45678"));
+        h.Type(ControlId::RaHours, QStringLiteral("17"));
+        h.Type(ControlId::RaMinutes, QStringLiteral("15"));
+        h.Type(ControlId::DeDegrees, QStringLiteral("33"));
+        h.Type(ControlId::DeMinutes, QStringLiteral("6"));
+        h.Click(1033);
+        h.Type(ControlId::Error, QStringLiteral("0,0004"));
+        h.Type(ControlId::Phot, QStringLiteral("C"));
+        h.Type(ControlId::Camera, QStringLiteral("ST-8"));
+        h.Type(ControlId::Filter, QStringLiteral("V"));
+        h.Type(ControlId::Count, QStringLiteral("120"));
+        h.Type(ControlId::Ob, QStringLiteral("XKW"));
+        h.Type(ControlId::Remark, QStringLiteral("erste"));
+        h.Click(1012);
+        QCOMPARE(h.Text(ControlId::Error), QStringLiteral("0.0004"));  // the check put a point in place of the comma
+        const QByteArray header =
+            "#TYPE= KSOVaritim\r\n#DELIM=|\r\n#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\r\n";
+        const QByteArray first = "Her|AR|min|2457123.45678|57123.45876|0.0004||||C|ST-8|V|120|XKW||erste  \r\n";
+        QCOMPARE(ReadFile(report), header + first);
+
+        // A copy of the line, edited on the next line, saved again.
+        h.Click(1018);
+        h.Click(1013);
+        QCOMPARE(h.Text(ControlId::ShownLine), QStringLiteral("5"));
+        QCOMPARE(h.Text(ControlId::Remark), QStringLiteral("erste"));
+        h.Type(ControlId::Phase, QStringLiteral("max"));
+        h.Type(ControlId::Remark, QStringLiteral("zweite"));
+        h.Click(1012);
+        QCOMPARE(ReadFile(report),
+                 header + first + "Her|AR|max|2457123.45678|57123.45876|0.0004||||C|ST-8|V|120|XKW||zweite  \r\n");
+        ExpectMessages(h, {M{u"Varitim_Datum_KSO-Kürzel.txt", u"Empfehlung für den Dateinamen"}});
+        CheckCalm(h);
+    }
+
+    // A fresh window reads it back and steps through its lines.
+    WindowHarness h;
+    h.choices = {report};
+    h.Click(1011);
+    QCOMPARE(h.Text(ControlId::ShownLine), QStringLiteral("4"));
+    QCOMPARE(h.Text(ControlId::ShownLastLine), QStringLiteral("6"));
+    QCOMPARE(h.Text(ControlId::Phase), QStringLiteral("min"));
+    QCOMPARE(h.Text(ControlId::Remark), QStringLiteral("erste"));
+    QCOMPARE(h.Text(ControlId::JdHel), QStringLiteral("57123.45876"));
+    QVERIFY(h.Text(ControlId::Preview).startsWith(
+        QStringLiteral("[01] #TYPE= KSOVaritim\n[02] #DELIM=|\n[03] #STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\n"
+                       "[04] Her|AR|min|2457123.45678|57123.45876|0.0004||||C|ST-8|V|120|XKW||erste  \n"
+                       "[05] Her|AR|max|")));
+    h.Click(1013);
+    QCOMPARE(h.Text(ControlId::ShownLine), QStringLiteral("5"));
+    QCOMPARE(h.Text(ControlId::Phase), QStringLiteral("max"));
+    QCOMPARE(h.Text(ControlId::Remark), QStringLiteral("zweite"));
+    h.Click(1013);
+    QCOMPARE(h.Text(ControlId::ShownLine), QStringLiteral("6"));
+    QCOMPARE(h.Text(ControlId::Stb), QString());
+    h.Click(1017);
+    QCOMPARE(h.Text(ControlId::ShownLine), QStringLiteral("5"));
+    h.Click(1052);
+    QCOMPARE(h.Text(ControlId::ShownLine), QStringLiteral("4"));
+    QCOMPARE(h.Text(ControlId::Remark), QStringLiteral("erste"));
+    ExpectMessages(h, {});
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::enterInASingleLineFieldAsksToQuit() {
+    for (ControlId id : {ControlId::JdGeo, ControlId::Stb, ControlId::DeMinutes, ControlId::PathShown}) {
+        WindowHarness h;
+        h.answers = {QMessageBox::No};
+        h.Edit(id)->setFocus();
+        QTest::keyClick(h.Edit(id), Qt::Key_Return);
+        ExpectMessages(h, {M{u"Soll das Programm beendet werden?", u"Programm verlassen?", MessageButtons::YesNo}});
+        QVERIFY(h.window.isVisible());
+        CheckCalm(h);
+    }
+}
+
+void ReportEditorWindowTest::enterInTheRemarkInsertsALineBreak() {
+    WindowHarness h;
+    QPlainTextEdit* remark = h.TextEdit(ControlId::Remark);
+    remark->setFocus();
+    QTest::keyClicks(remark, QStringLiteral("Wolken"));
+    QTest::keyClick(remark, Qt::Key_Return);
+    QTest::keyClicks(remark, QStringLiteral("ab 23 Uhr"));
+    ExpectMessages(h, {});
+    QVERIFY(h.window.isVisible());
+    // The form takes the break as CR LF, as the report's own line breaks.
+    QCOMPARE(Q(h.window.Services().ControlText(ControlId::Remark)), QStringLiteral("Wolken\r\nab 23 Uhr"));
+    h.Click(1043);
+    QCOMPARE(h.Text(ControlId::Remark), QStringLiteral("#REDU Wolken\nab 23 Uhr"));
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::closingWithoutAQuestion_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << QStringLiteral("Escape");
+    QTest::newRow("Abbrechen") << QStringLiteral("Abbrechen");
+    QTest::newRow("close box") << QStringLiteral("close box");
+}
+
+void ReportEditorWindowTest::closingWithoutAQuestion() {
+    QFETCH(QString, how);
+    WindowHarness h;
+    h.Type(ControlId::StarName, QStringLiteral("unsaved"));
+    if (how == u"Escape")
+        QTest::keyClick(h.Edit(ControlId::StarName), Qt::Key_Escape);
+    else if (how == u"Abbrechen")
+        h.Click(2);
+    else
+        h.window.close();
+    QVERIFY(!h.window.isVisible());
+    QCOMPARE(h.window.result(), int(QDialog::Rejected));
+    ExpectMessages(h, {});
+    QVERIFY(h.dialogs.empty());
+}
+
+void ReportEditorWindowTest::okEnde_data() {
+    QTest::addColumn<bool>("withTarget");
+    QTest::addColumn<QString>("raHours");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("closes");
+
+    const QString quit = QStringLiteral("[Programm verlassen?|YesNo|] Soll das Programm beendet werden?");
+    const QString save = QStringLiteral("[Daten Speichern?|YesNo|] Sollen eingegebene Daten gespeichert werden?");
+    const QString noTarget = QStringLiteral("[File konnte nicht geöffnet werden|Ok|] Ziel-File nicht festgelegt");
+    const QString noInteger = QStringLiteral("[VaritimCreator|Ok|!] Geben Sie eine ganze Zahl ein.");
+    const int yes = QMessageBox::Yes, no = QMessageBox::No;
+    QTest::newRow("No") << false << "0" << QList<int>{no} << QStringList{quit} << false;
+    QTest::newRow("Yes, No") << false << "0" << QList<int>{yes, no} << QStringList{quit, save} << true;
+    // Asked to save but nothing reached the disk: the window stays, so nothing entered is lost.
+    QTest::newRow("Yes, Yes, no target") << false << "0" << QList<int>{yes, yes}
+                                         << QStringList{quit, save, noTarget} << false;
+    QTest::newRow("Yes, No, RA hours empty") << false << "" << QList<int>{yes, no}
+                                             << QStringList{quit, save, noInteger} << false;
+    QTest::newRow("Yes, Yes, saved") << true << "0" << QList<int>{yes, yes}
+                                     << QStringList{quit, save,
+                                                    QStringLiteral("[FEHLEER|Ok|] Sternbild zu kurz"),
+                                                    QStringLiteral("[FEHLER|Ok|] Fehler < 0.0001"),
+                                                    QStringLiteral("[FEHLEER|Ok|] Phase darf nicht leer sein")}
+                                     << true;
+}
+
+void ReportEditorWindowTest::okEnde() {
+    QFETCH(bool, withTarget);
+    QFETCH(QString, raHours);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, closes);
+
+    QTemporaryDir dir;
+    const QString report = dir.filePath(QStringLiteral("report.txt"));
+    WindowHarness h;
+    if (withTarget) {
+        h.choices = {report};
+        h.Click(1014);
+        h.messages.clear();
+    }
+    h.Type(ControlId::RaHours, raHours);
+    for (int answer : answers) h.answers.push_back(static_cast<QMessageBox::StandardButton>(answer));
+    h.Click(1);
+    QCOMPARE(Describe(h.messages), expected);
+    QCOMPARE(h.window.isVisible(), !closes);
+    if (closes) QCOMPARE(h.window.result(), int(QDialog::Accepted));
+    if (withTarget) QVERIFY(ReadFile(report).endsWith("|||||||||||||||  \r\n"));
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::constellationTakesThreeTypedCharacters() {
+    WindowHarness h;
+    QLineEdit* stb = h.Edit(ControlId::Stb);
+    QTest::keyClicks(stb, QStringLiteral("Herc"));
+    QCOMPARE(stb->text(), QStringLiteral("Her"));
+
+    // Nor from the clipboard.
+    stb->clear();
+    QApplication::clipboard()->setText(QStringLiteral("Cygn"));
+    stb->setFocus();
+    QTest::keyClick(stb, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(stb->text(), QString());
+    QApplication::clipboard()->setText(QStringLiteral("Cyg"));
+    QTest::keyClick(stb, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(stb->text(), QStringLiteral("Cyg"));
+
+    // A longer name loaded by a command shows whole, can be shortened, not lengthened.
+    h.choices = {QDir::tempPath() + QStringLiteral("/Herc_AR_57123_XKW.jpg")};
+    h.answers = {QMessageBox::Yes};
+    h.Click(1030);
+    QCOMPARE(stb->text(), QStringLiteral("Herc"));
+    QCOMPARE(Q(h.window.Services().ControlText(ControlId::Stb)), QStringLiteral("Herc"));
+    stb->end(false);
+    QTest::keyClick(stb, Qt::Key_Backspace);
+    QCOMPARE(stb->text(), QStringLiteral("Her"));
+    QTest::keyClicks(stb, QStringLiteral("x"));
+    QCOMPARE(stb->text(), QStringLiteral("Her"));
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::declinationTakesDigitsAndOneLeadingMinus() {
+    WindowHarness h;
+    QLineEdit* de = h.Edit(ControlId::DeDegrees);
+    de->clear();
+    QTest::keyClicks(de, QStringLiteral("-3a3.-5 "));
+    QCOMPARE(de->text(), QStringLiteral("-335"));
+    de->home(false);
+    QTest::keyClicks(de, QStringLiteral("-"));
+    QCOMPARE(de->text(), QStringLiteral("-335"));
+    de->selectAll();
+    QTest::keyClicks(de, QStringLiteral("-66"));
+    QCOMPARE(de->text(), QStringLiteral("-66"));
+
+    // Pasted text is the user's own business; a pushed "33.1" stays editable.
+    de->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("33.1"));
+    de->setFocus();
+    QTest::keyClick(de, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(de->text(), QStringLiteral("33.1"));
+    h.Click(1045);  // "max" reads the form and shows it again
+    QCOMPARE(de->text(), QStringLiteral("33.1"));
+    de->end(false);
+    QTest::keyClicks(de, QStringLiteral("5"));
+    QCOMPARE(de->text(), QStringLiteral("33.15"));
+    QTest::keyClick(de, Qt::Key_Backspace);
+    QTest::keyClick(de, Qt::Key_Backspace);
+    QCOMPARE(de->text(), QStringLiteral("33."));
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::helpShowsTheTextExactly() {
+    WindowHarness h;
+    h.Click(1031);
+    h.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.window));
+    QTest::keyClick(&h.window, Qt::Key_F1);
+    const M help{std::u16string(kHelpText), u"Hilfe"};
+    ExpectMessages(h, {help, help});
+    // On screen each of its line breaks (LF CR, or LF LF CR for a gap) is one line break.
+    QCOMPARE(h.shown.size(), std::size_t{2});
+    const QStringList lines = h.shown[0].text.split(u'\n');
+    QCOMPARE(lines.size(), 24);
+    QCOMPARE(lines[0], QStringLiteral("Mit diesem kleinen Programm können Varitim-Datein erstellt oder "));
+    QCOMPARE(lines[1], QStringLiteral("editiert werden. Grundlage für das Datenformat sind die KSO-Blätter 16"));
+    QCOMPARE(lines[2], QString());
+    QCOMPARE(lines.last(), QStringLiteral("[ OK ] Datensätze werden in der angelegten Datei gespeichert und das "
+                                          "Programm wird verlassen."));
+    QVERIFY(!h.shown[0].text.contains(u'\r'));
+    QCOMPARE(h.shown[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(h.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::failedCheckFocusesTheField() {
+    WindowHarness h;
+    h.Type(ControlId::RaHours, QStringLiteral("25"));
+    h.Click(1045);
+    ExpectMessages(h, {M{u"Geben Sie eine ganze Zahl zwischen -24 und 24 ein.", u"VaritimCreator", MessageButtons::Ok,
+                         MessageIcon::Exclamation}});
+    QCOMPARE(h.shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(h.window.focusWidget(), h.window.Control(ControlId::RaHours));
+    QCOMPARE(h.Edit(ControlId::RaHours)->selectedText(), QStringLiteral("25"));
+    QCOMPARE(h.Text(ControlId::Phase), QStringLiteral("max"));  // the command went on
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::widgetsShowTheFinalStateAfterACommand() {
+    QTemporaryDir dir;
+    const QString report = CopyExampleReport(dir);
+    QVERIFY2(!report.isEmpty(), "the example report is missing");
+    WindowHarness h;
+    h.choices = {report};
+    h.Click(1011);
+    h.Click(1013);
+    h.Click(1013);
+    QVERIFY(!h.window.Services().HasPendingUpdates());
+    const std::map<ControlId, QString> line6 = {
+        {ControlId::Stb, "UMa"},          {ControlId::StarName, "TX"},     {ControlId::Phase, "min"},
+        {ControlId::JdGeo, "2460228.5012"}, {ControlId::JdHel, "60228.49838"}, {ControlId::Error, "0.0006"},
+        {ControlId::U, ""},               {ControlId::Sec, ""},            {ControlId::Mag, ""},
+        {ControlId::Phot, "C"},           {ControlId::Camera, "ST-8"},     {ControlId::Filter, "V"},
+        {ControlId::Count, "176"},        {ControlId::Ob, "XKW"},          {ControlId::Ob2, ""},
+        {ControlId::Remark, "Wolken ab 23 Uhr"}, {ControlId::ShownLine, "6"}, {ControlId::ShownLastLine, "17"},
+    };
+    for (const auto& [id, text] : line6) QCOMPARE(h.Text(id), text);
+    // The preview shows each report line as one line; the control keeps the exact text.
+    CReportEditorDlg& editor = h.window.Editor();
+    QCOMPARE(h.Text(ControlId::Preview), PreviewDisplayText(editor.m_preview));
+    QCOMPARE(h.Text(ControlId::Preview).count(u'\n'), 16);
+    QCOMPARE(h.window.Services().ControlText(ControlId::Preview), editor.m_preview);
+    QVERIFY(editor.m_preview.find(u"XKW||  \n\r\n[05]") != std::u16string::npos);
+    ExpectMessages(h, {});
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::folderImportUpdatesThePreviewOnce() {
+    QTemporaryDir dir;
+    for (const char* name : {"Her_AR_57123_XKW.jpg", "Her_AR_57130_XKW.jpg", "Her_AR_57137_XKW.pdf", "notes.txt"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    WindowHarness h;
+    QSignalSpy previewChanges(h.TextEdit(ControlId::Preview), &QPlainTextEdit::textChanged);
+    QSignalSpy stbChanges(h.Edit(ControlId::Stb), &QLineEdit::textChanged);
+    h.choices = {dir.filePath(QStringLiteral("Her_AR_57123_XKW.jpg"))};
+    h.Click(1038);
+    ExpectMessages(h, {});
+    QCOMPARE(h.window.Editor().m_lastLine, 6);
+    QVERIFY(h.Text(ControlId::Preview).contains(QStringLiteral("[06] Her|AR|||57137|")));
+    // Dozens of pushes, one update of each widget.
+    QCOMPARE(previewChanges.count(), 1);
+    QVERIFY(stbChanges.count() <= 1);
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::messageDuringACommandSeesTheFormAsItStands() {
+    // Importing "report.pdf" pushes the whole name as constellation; the next
+    // line's pull refuses it. The user sees the name the message speaks of.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("report.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    WindowHarness h;
+    QStringList seen;
+    h.onMessage = [&](QMessageBox&) { seen << h.Text(ControlId::Stb); };
+    h.choices = {file.fileName()};
+    h.Click(1038);
+    ExpectMessages(h, {M{u"Geben Sie höchstens 3 Zeichen ein.", u"VaritimCreator", MessageButtons::Ok,
+                         MessageIcon::Exclamation}});
+    QCOMPARE(seen, QStringList{QStringLiteral("report.pdf")});
+    QCOMPARE(h.window.focusWidget(), h.window.Control(ControlId::Stb));
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::aboutBoxFromTheContextMenu() {
+    WindowHarness h;
+    QStringList entries;
+    QString title;
+    QStringList labels;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* action : menu->actions()) entries << action->text();
+        QTimer::singleShot(0, [&] {
+            auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+            QVERIFY(about);
+            title = about->windowTitle();
+            for (QLabel* label : about->findChildren<QLabel*>())
+                if (!label->text().isEmpty()) labels << label->text();
+            for (QPushButton* button : about->findChildren<QPushButton*>()) buttons << button->text();
+            QVERIFY(!about->findChildren<QLabel*>().isEmpty());
+            about->findChildren<QPushButton*>().value(0)->click();
+        });
+        menu->actions().value(0)->trigger();
+        menu->close();
+    });
+    QWidget* background = h.window.findChild<QLabel*>(QStringLiteral("hintPhaseMin"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), background->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(background, &event);
+
+    QCOMPARE(entries, QStringList{QStringLiteral("&Info über VaritimCreator…")});
+    QCOMPARE(title, QStringLiteral("Info über VaritimCreator"));
+    QCOMPARE(labels.size(), 2);
+    QCOMPARE(labels[0], QStringLiteral("VaritimCreator, Version 1.0"));
+    QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY(h.window.isVisible());
+    ExpectMessages(h, {});
+}
+
+void ReportEditorWindowTest::fieldsHaveTheirLabelsAndFollowTheRowsInTabOrder() {
+    WindowHarness h;
+    const std::vector<std::pair<ControlId, QString>> labelled = {
+        {ControlId::Stb, "Sternbild"},   {ControlId::StarName, "Sternname"}, {ControlId::Phase, "Phase"},
+        {ControlId::JdGeo, "JD geozentrisch"}, {ControlId::JdHel, "JD heliozentrisch"}, {ControlId::Error, "Fehler"},
+        {ControlId::U, "U"},             {ControlId::Sec, "Sec"},           {ControlId::Mag, "mag"},
+        {ControlId::Phot, "Phot"},       {ControlId::Camera, "Kamera"},     {ControlId::Filter, "Filter"},
+        {ControlId::Count, "Anzahl"},    {ControlId::Ob, "OB"},             {ControlId::Ob2, "OB2"},
+        {ControlId::Remark, "Bemerkung"}, {ControlId::ShownLastLine, "Anzahl Zeilen:"},
+        {ControlId::RaHours, "RA"},      {ControlId::RaMinutes, "min"},     {ControlId::DeDegrees, "DE"},
+        {ControlId::DeMinutes, "'"},
+    };
+    const QList<QLabel*> labels = h.window.findChildren<QLabel*>();
+    for (const auto& [id, text] : labelled) {
+        QWidget* field = h.window.Control(id);
+        const bool hasLabel = std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+            return label->buddy() == field && label->text() == text;
+        });
+        QVERIFY2(hasLabel, qPrintable(text));
+        QVERIFY2(field->accessibleName().contains(text), qPrintable(field->accessibleName()));
+    }
+    for (ControlId id : kExchangeOrder) QVERIFY(!h.window.Control(id)->accessibleName().isEmpty());
+
+    // Tab order: the top rows, then the line number and the sixteen fields in
+    // column order, the row under them, the button row, the preview last.
+    std::vector<QWidget*> chain;
+    QWidget* start = h.window.Button(1014);
+    QWidget* w = start;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != start && chain.size() < 200);
+    const auto position = [&](QWidget* widget) {
+        return std::find(chain.begin(), chain.end(), widget) - chain.begin();
+    };
+    const std::vector<QWidget*> rows = {
+        h.window.Button(1014), h.window.Button(1011), h.window.Button(1032), h.window.Control(ControlId::PathShown),
+        h.window.Button(1038), h.window.Button(1030), h.window.Button(1052), h.window.Button(1017),
+        h.window.Button(1013), h.window.Control(ControlId::ShownLastLine), h.window.Button(1018),
+        h.window.Control(ControlId::ShownLine), h.window.Control(ControlId::Stb), h.window.Control(ControlId::StarName),
+        h.window.Control(ControlId::Phase), h.window.Control(ControlId::JdGeo), h.window.Control(ControlId::JdHel),
+        h.window.Control(ControlId::Error), h.window.Control(ControlId::U), h.window.Control(ControlId::Sec),
+        h.window.Control(ControlId::Mag), h.window.Control(ControlId::Phot), h.window.Control(ControlId::Camera),
+        h.window.Control(ControlId::Filter), h.window.Control(ControlId::Count), h.window.Control(ControlId::Ob),
+        h.window.Control(ControlId::Ob2), h.window.Control(ControlId::Remark), h.window.Button(1047),
+        h.window.Button(1045), h.window.Button(1046), h.window.Control(ControlId::RaHours),
+        h.window.Control(ControlId::RaMinutes), h.window.Control(ControlId::DeDegrees),
+        h.window.Control(ControlId::DeMinutes), h.window.Button(1039), h.window.Button(1041), h.window.Button(1040),
+        h.window.Button(1042), h.window.Button(1051), h.window.Button(1012), h.window.Button(1033),
+        h.window.Button(1031), h.window.Button(2), h.window.Button(1), h.window.Button(1048), h.window.Button(1044),
+        h.window.Button(1054), h.window.Button(1043), h.window.Button(1050), h.window.Control(ControlId::Preview),
+    };
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        QVERIFY2(position(rows[i - 1]) + 1 == position(rows[i]), qPrintable(rows[i]->objectName()));
+}
+
+void ReportEditorWindowTest::resizingGivesTheExtraSpaceToThePreview() {
+    WindowHarness h;
+    QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+    QWidget* preview = h.window.Control(ControlId::Preview);
+    const auto geometries = [&] {
+        std::map<QWidget*, QRect> result;
+        for (QWidget* widget : h.window.findChildren<QWidget*>())
+            if (widget->isVisible() && widget->parentWidget() == &h.window)
+                result[widget] = QRect(widget->mapTo(&h.window, QPoint(0, 0)), widget->size());
+        return result;
+    };
+    const std::map<QWidget*, QRect> before = geometries();
+    const QSize size = h.window.size();
+    h.window.resize(size + QSize(150, 200));
+    QTRY_COMPARE(h.window.size(), size + QSize(150, 200));
+    const std::map<QWidget*, QRect> after = geometries();
+    QCOMPARE(after.size(), before.size());
+    for (const auto& [widget, rect] : before) {
+        if (widget == preview)
+            QCOMPARE(after.at(widget), rect.adjusted(0, 0, 150, 200));
+        else
+            QVERIFY2(after.at(widget) == rect, qPrintable(widget->objectName()));
+    }
+}
+
+QTEST_MAIN(ReportEditorWindowTest)
+#include "ReportEditorWindowTest.moc"

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ReportEditorWindow.h"
+
+namespace varitim::testing {
+
+inline QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The real window, shown offscreen, with message boxes and file dialogs
+// answered from queues and everything they were asked recorded.
+class WindowHarness {
+public:
+    struct Message {
+        std::u16string text;
+        std::u16string caption;
+        MessageButtons buttons = MessageButtons::Ok;
+        MessageIcon icon = MessageIcon::None;
+        bool operator==(const Message&) const = default;
+    };
+    struct Shown {
+        QString text;               // as the box shows it
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        bool pendingUpdates;        // pushes that had not reached the widgets
+        QWidget* parent;
+    };
+    struct Dialog {
+        FileDialogRequest request;
+        QFileDialog::AcceptMode mode;
+        QFileDialog::FileMode fileMode;
+        QStringList nameFilters;
+        QString defaultSuffix;
+        QString directory;
+        bool confirmsOverwrite;
+    };
+
+    WindowHarness() {
+        QtPlatformServices& services = window.Services();
+        services.SetMessageBoxRunner([this](QMessageBox& box, const QtPlatformServices::MessageRequest& request) {
+            messages.push_back({request.text, request.caption, request.buttons, request.icon});
+            shown.push_back({box.text(), box.icon(), box.standardButtons(), window.Services().HasPendingUpdates(),
+                             box.parentWidget()});
+            if (onMessage) onMessage(box);
+            if (request.buttons == MessageButtons::Ok) return QMessageBox::Ok;
+            if (answers.empty()) {
+                unexpectedQuestions.push_back(request.caption);
+                return QMessageBox::No;
+            }
+            const QMessageBox::StandardButton answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+        services.SetFileDialogRunner(
+            [this](const QtPlatformServices::FileDialogSetup& setup, const FileDialogRequest& request) {
+                dialogs.push_back({request, setup.acceptMode, setup.fileMode, setup.nameFilters, setup.defaultSuffix,
+                                   setup.directory, !setup.options.testFlag(QFileDialog::DontConfirmOverwrite)});
+                if (choices.empty()) return std::optional<QString>();
+                std::optional<QString> choice = choices.front();
+                choices.pop_front();
+                return choice;
+            });
+        services.SetUrlOpener([this](const QUrl& url) { opened.push_back(url); });
+        window.show();
+    }
+
+    void Click(int number) {
+        QPushButton* button = window.Button(number);
+        QVERIFY2(button, qPrintable(QString::number(number)));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QLineEdit* Edit(ControlId id) const { return qobject_cast<QLineEdit*>(window.Control(id)); }
+    QPlainTextEdit* TextEdit(ControlId id) const { return qobject_cast<QPlainTextEdit*>(window.Control(id)); }
+
+    // What the widget shows.
+    QString Text(ControlId id) const {
+        if (QLineEdit* edit = Edit(id)) return edit->text();
+        return TextEdit(id)->toPlainText();
+    }
+
+    // Replaces the field's text by typing, as the user would.
+    void Type(ControlId id, const QString& text) {
+        if (QLineEdit* edit = Edit(id)) {
+            edit->selectAll();
+            if (text.isEmpty())
+                QTest::keyClick(edit, Qt::Key_Delete);
+            else
+                QTest::keyClicks(edit, text);
+        } else {
+            QPlainTextEdit* textEdit = TextEdit(id);
+            textEdit->selectAll();
+            QTest::keyClick(textEdit, Qt::Key_Delete);
+            QTest::keyClicks(textEdit, text);
+        }
+    }
+
+    ReportEditorWindow window;
+    std::deque<QMessageBox::StandardButton> answers;
+    std::deque<std::optional<QString>> choices;
+    std::function<void(QMessageBox&)> onMessage;
+    std::vector<Message> messages;
+    std::vector<Shown> shown;
+    std::vector<std::u16string> unexpectedQuestions;
+    std::vector<Dialog> dialogs;
+    std::vector<QUrl> opened;
+};
+
+
+// Messages as readable lines, so that a failed comparison shows them.
+inline QStringList Describe(const std::vector<WindowHarness::Message>& messages) {
+    QStringList lines;
+    for (const auto& message : messages)
+        lines << QStringLiteral("[%1|%2|%3] %4")
+                     .arg(Q(message.caption))
+                     .arg(message.buttons == MessageButtons::YesNo ? QStringLiteral("YesNo") : QStringLiteral("Ok"))
+                     .arg(message.icon == MessageIcon::Exclamation ? QStringLiteral("!") : QString())
+                     .arg(Q(message.text));
+    return lines;
+}
+
+}  // namespace varitim::testing
