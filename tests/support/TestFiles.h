@@ -36,6 +36,8 @@ std::string U8(std::u16string_view text);
 class EditorTest : public ::testing::Test {
 protected:
     EditorTest() { dlg.OnInitDialog(); }
+    // A question that no test answered counts as No; none may go unnoticed.
+    void TearDown() override { EXPECT_EQ(fake.unexpectedQuestions, std::vector<std::u16string>{}); }
     // The fake's control text for a form control.
     std::u16string Shown(ControlId id) { return fake.controls[id]; }
 
