@@ -190,7 +190,7 @@ void ReportEditorWindow::SetUpFields() {
 }
 
 void ReportEditorWindow::ConnectButtons() {
-    const auto bind = [this](int number, QPushButton* button, void (CReportEditorDlg::*handler)()) {
+    const auto bind = [this](int number, QPushButton* button, auto handler) {
         m_buttons.emplace_back(number, button);
         connect(button, &QPushButton::clicked, this, [this, handler] { Run([this, handler] { (m_dlg.*handler)(); }); });
     };
@@ -200,8 +200,7 @@ void ReportEditorWindow::ConnectButtons() {
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &ReportEditorWindow::reject);
 
     bind(1011, m_ui->btnReadFile, &CReportEditorDlg::OnReadFile);
-    m_buttons.emplace_back(1012, m_ui->btnSaveChanges);
-    connect(m_ui->btnSaveChanges, &QPushButton::clicked, this, [this] { Run([this] { m_dlg.OnSaveChanges(); }); });
+    bind(1012, m_ui->btnSaveChanges, &CReportEditorDlg::OnSaveChanges);
     bind(1013, m_ui->btnNextLine, &CReportEditorDlg::OnNextLine);
     bind(1014, m_ui->btnNewFile, &CReportEditorDlg::OnNewFile);
     bind(1017, m_ui->btnPreviousLine, &CReportEditorDlg::OnPreviousLine);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ReportEditorWindow.h"
+#include "support/FakeServices.h"
 
 namespace varitim::testing {
 
@@ -26,13 +27,7 @@ inline QString Q(std::u16string_view text) {
 // answered from queues and everything they were asked recorded.
 class WindowHarness {
 public:
-    struct Message {
-        std::u16string text;
-        std::u16string caption;
-        MessageButtons buttons = MessageButtons::Ok;
-        MessageIcon icon = MessageIcon::None;
-        bool operator==(const Message&) const = default;
-    };
+    using Message = FakeServices::Message;  // what a message box was asked to show
     struct Shown {
         QString text;               // as the box shows it
         QMessageBox::Icon icon;
