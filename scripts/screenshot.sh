@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 source scripts/setup.sh
 
 build_dir=${VARITIM_BUILD_DIR:-build}
-example=../shared/examples/report-autumn.txt
+example=examples/report-autumn.txt
 if [ ! -f "$example" ]; then
   echo "The example report $example is missing." >&2
   exit 1
