@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kFiles = 195;  // fills the table: lines 4 to 198
-constexpr int kImportButton = 1038;
+constexpr varitim::ControlId kImportButton = varitim::ControlId::FromAllLightCurves;
 
 // A folder of light curves named as observers name them, one date after another.
 class LightCurveFolder {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/QtText.h"
 #include "editor/ReportEditorDlg.h"
 
 // The icons are compiled into the static library; its users need not know.
@@ -27,7 +28,7 @@ QIcon ApplicationIcon() {
 }
 
 QString ApplicationName() {
-    return QString::fromUtf16(kApplicationName.data(), static_cast<qsizetype>(kApplicationName.size()));
+    return FromU16(kApplicationName);
 }
 
 QString AboutMenuText() { return QStringLiteral("&Info über ") + ApplicationName() + QStringLiteral("…"); }

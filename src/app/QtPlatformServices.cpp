@@ -10,14 +10,11 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "app/QtText.h"
 #include "editor/ReportEditorDlg.h"
 
 namespace varitim {
 namespace {
-
-QString FromU16(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The file dialog's default suffix: the extension without its point; ".*"
 // (or nothing) means that no extension is added.

@@ -13,6 +13,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/FieldInputRules.h"
+#include "app/QtText.h"
 #include "ui_ReportEditorWindow.h"
 
 #ifdef Q_OS_WIN
@@ -31,10 +32,6 @@ namespace {
 // as the system menu requires of its own commands.
 constexpr UINT kAboutCommand = 0x0010;
 #endif
-
-QString FromU16(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The width a button needs for its text, without the style's minimum width
 // (narrow buttons such as "vvv" stand under narrow fields).
@@ -190,40 +187,44 @@ void ReportEditorWindow::SetUpFields() {
 }
 
 void ReportEditorWindow::ConnectButtons() {
-    const auto bind = [this](int number, QPushButton* button, auto handler) {
-        m_buttons.emplace_back(number, button);
-        connect(button, &QPushButton::clicked, this, [this, handler] { Run([this, handler] { (m_dlg.*handler)(); }); });
+    const std::pair<ControlId, QPushButton*> buttons[] = {
+        {ControlId::Ok, m_ui->btnOk},
+        {ControlId::Cancel, m_ui->btnCancel},
+        {ControlId::ReadFile, m_ui->btnReadFile},
+        {ControlId::SaveChanges, m_ui->btnSaveChanges},
+        {ControlId::NextLine, m_ui->btnNextLine},
+        {ControlId::NewFile, m_ui->btnNewFile},
+        {ControlId::PreviousLine, m_ui->btnPreviousLine},
+        {ControlId::NewLineCopy, m_ui->btnNewLineCopy},
+        {ControlId::FromLightCurveName, m_ui->btnFromLightCurveName},
+        {ControlId::Help, m_ui->btnHelp},
+        {ControlId::OpenLightCurve, m_ui->btnOpenLightCurve},
+        {ControlId::ComputeJdHel, m_ui->btnComputeJdHel},
+        {ControlId::FromAllLightCurves, m_ui->btnFromAllLightCurves},
+        {ControlId::FillError, m_ui->btnFillError},
+        {ControlId::FillCamera, m_ui->btnFillCamera},
+        {ControlId::FillPhot, m_ui->btnFillPhot},
+        {ControlId::FillFilter, m_ui->btnFillFilter},
+        {ControlId::FillObserver, m_ui->btnFillObserver},
+        {ControlId::DirectiveRedu, m_ui->btnDirectiveRedu},
+        {ControlId::DirectivePer, m_ui->btnDirectivePer},
+        {ControlId::DirectiveEpo, m_ui->btnDirectiveEpo},
+        {ControlId::DirectiveTyp, m_ui->btnDirectiveTyp},
+        {ControlId::PhaseMax, m_ui->btnPhaseMax},
+        {ControlId::PhaseMin, m_ui->btnPhaseMin},
+        {ControlId::ClearLine, m_ui->btnClearLine},
+        {ControlId::RefreshPreview, m_ui->btnRefreshPreview},
+        {ControlId::FirstDataLine, m_ui->btnFirstDataLine},
     };
-    m_buttons.emplace_back(1, m_ui->btnOk);
-    connect(m_ui->btnOk, &QPushButton::clicked, this, &ReportEditorWindow::accept);
-    m_buttons.emplace_back(2, m_ui->btnCancel);
-    connect(m_ui->btnCancel, &QPushButton::clicked, this, &ReportEditorWindow::reject);
-
-    bind(1011, m_ui->btnReadFile, &CReportEditorDlg::OnReadFile);
-    bind(1012, m_ui->btnSaveChanges, &CReportEditorDlg::OnSaveChanges);
-    bind(1013, m_ui->btnNextLine, &CReportEditorDlg::OnNextLine);
-    bind(1014, m_ui->btnNewFile, &CReportEditorDlg::OnNewFile);
-    bind(1017, m_ui->btnPreviousLine, &CReportEditorDlg::OnPreviousLine);
-    bind(1018, m_ui->btnNewLineCopy, &CReportEditorDlg::OnNewLineCopy);
-    bind(1030, m_ui->btnFromLightCurveName, &CReportEditorDlg::OnFromLightCurveName);
-    bind(1031, m_ui->btnHelp, &CReportEditorDlg::OnHelp);
-    bind(1032, m_ui->btnOpenLightCurve, &CReportEditorDlg::OnOpenLightCurve);
-    bind(1033, m_ui->btnComputeJdHel, &CReportEditorDlg::OnComputeJdHel);
-    bind(1038, m_ui->btnFromAllLightCurves, &CReportEditorDlg::OnFromAllLightCurves);
-    bind(1039, m_ui->btnFillError, &CReportEditorDlg::OnFillError);
-    bind(1040, m_ui->btnFillCamera, &CReportEditorDlg::OnFillCamera);
-    bind(1041, m_ui->btnFillPhot, &CReportEditorDlg::OnFillPhot);
-    bind(1042, m_ui->btnFillFilter, &CReportEditorDlg::OnFillFilter);
-    bind(1051, m_ui->btnFillObserver, &CReportEditorDlg::OnFillObserver);
-    bind(1043, m_ui->btnDirectiveRedu, &CReportEditorDlg::OnDirectiveRedu);
-    bind(1044, m_ui->btnDirectivePer, &CReportEditorDlg::OnDirectivePer);
-    bind(1054, m_ui->btnDirectiveEpo, &CReportEditorDlg::OnDirectiveEpo);
-    bind(1048, m_ui->btnDirectiveTyp, &CReportEditorDlg::OnDirectiveTyp);
-    bind(1045, m_ui->btnPhaseMax, &CReportEditorDlg::OnPhaseMax);
-    bind(1046, m_ui->btnPhaseMin, &CReportEditorDlg::OnPhaseMin);
-    bind(1047, m_ui->btnClearLine, &CReportEditorDlg::OnClearLine);
-    bind(1050, m_ui->btnRefreshPreview, &CReportEditorDlg::OnRefreshPreview);
-    bind(1052, m_ui->btnFirstDataLine, &CReportEditorDlg::OnFirstDataLine);
+    for (const auto& [id, button] : buttons) {
+        m_buttons[id] = button;
+        if (id == ControlId::Ok)
+            connect(button, &QPushButton::clicked, this, &ReportEditorWindow::accept);
+        else if (id == ControlId::Cancel)
+            connect(button, &QPushButton::clicked, this, &ReportEditorWindow::reject);
+        else
+            connect(button, &QPushButton::clicked, this, [this, id] { Run([this, id] { m_dlg.OnCommand(id); }); });
+    }
 }
 
 void ReportEditorWindow::accept() {
@@ -231,10 +232,9 @@ void ReportEditorWindow::accept() {
     if (Run([this] { return m_dlg.OnOK(); })) QDialog::accept();
 }
 
-QPushButton* ReportEditorWindow::Button(int commandNumber) const {
-    for (const auto& [number, button] : m_buttons)
-        if (number == commandNumber) return button;
-    return nullptr;
+QPushButton* ReportEditorWindow::Button(ControlId id) const {
+    const auto found = m_buttons.find(id);
+    return found == m_buttons.end() ? nullptr : found->second;
 }
 
 QWidget* ReportEditorWindow::Control(ControlId id) const {

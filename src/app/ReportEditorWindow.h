@@ -31,10 +31,9 @@ public:
     // command says so.
     void accept() override;
 
-    // For tests, benchmarks and the screenshot: the button with a command
-    // number of the command table (1, 2, 1011 ...), the widget of a control,
-    // the services and the command object.
-    QPushButton* Button(int commandNumber) const;
+    // For tests, benchmarks and the screenshot: the button of a command, the
+    // widget of a form control, the services and the command object.
+    QPushButton* Button(ControlId id) const;
     QWidget* Control(ControlId id) const;
     QtPlatformServices& Services() { return m_services; }
     CReportEditorDlg& Editor() { return m_dlg; }
@@ -59,7 +58,7 @@ private:
     std::unique_ptr<Ui::ReportEditorWindow> m_ui;
     QtPlatformServices m_services;
     CReportEditorDlg m_dlg;
-    std::vector<std::pair<int, QPushButton*>> m_buttons;
+    std::map<ControlId, QPushButton*> m_buttons;
     std::map<ControlId, QWidget*> m_controlWidgets;
     int m_running = 0;
 };

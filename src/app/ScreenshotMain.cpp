@@ -41,8 +41,8 @@ int main(int argc, char* argv[]) {
     });
 
     window.show();
-    window.Button(1011)->click();  // "Varitim-Datei lesen"
-    for (int i = varitim::kFirstDataLine; i < line; ++i) window.Button(1013)->click();  // "Nächste Zeile"
+    window.Button(varitim::ControlId::ReadFile)->click();
+    for (int i = varitim::kFirstDataLine; i < line; ++i) window.Button(varitim::ControlId::NextLine)->click();
     if (!quiet) return 1;
 
     // Tall enough for the whole report in the preview.

@@ -85,7 +85,11 @@ HeliocentricSteps ComputeHeliocentricSteps(double jd, double raDegrees, double d
     }
     s.eccentricAnomalyRadians = E;
 
-    // True anomaly; at E = π the tangent of E/2 has no value.
+    // True anomaly; at E = π the tangent of E/2 has no value. The comparison
+    // is exact on purpose: only E = π itself (to the digits of PI) makes the
+    // tangent blow up, and a tolerance would move results near aphelion away
+    // from the ones earlier reports were computed with. Any other E, however
+    // close, goes through the arctangent, which handles large tangents well.
     if (std::fabs(E * 0.25) == QUARTER_PI) {
         s.trueAnomaly = 180.0;
     } else {

@@ -1,5 +1,6 @@
-#include "report/DataExchange.h"
+#include "editor/DataExchange.h"
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -23,7 +24,11 @@ struct FloatField {
 };
 using Binding = std::variant<TextField, IntegerField, FloatField>;
 
-Binding BindingOf(ControlId id) {
+// The member behind each control, with its check. Every control is named
+// here and there is no default branch: a control added to the table without
+// a decision here fails to compile (the build turns a missing case into an
+// error), rather than binding silently to some member.
+constexpr std::optional<Binding> BindingOf(ControlId id) {
     switch (id) {
         case ControlId::StarName: return TextField{&ReportForm::m_starName};
         case ControlId::Stb: return TextField{&ReportForm::m_stb, 3};
@@ -49,9 +54,42 @@ Binding BindingOf(ControlId id) {
         case ControlId::DeMinutes: return FloatField{&ReportForm::m_deMinutes, 0.0f, 60.0f};
         case ControlId::Preview: return TextField{&ReportForm::m_preview};
         case ControlId::PathShown: return TextField{&ReportForm::m_pathShown};
+
+        // Buttons hold no member.
+        case ControlId::Ok:
+        case ControlId::Cancel:
+        case ControlId::ReadFile:
+        case ControlId::SaveChanges:
+        case ControlId::NextLine:
+        case ControlId::NewFile:
+        case ControlId::PreviousLine:
+        case ControlId::NewLineCopy:
+        case ControlId::FromLightCurveName:
+        case ControlId::Help:
+        case ControlId::OpenLightCurve:
+        case ControlId::ComputeJdHel:
+        case ControlId::FromAllLightCurves:
+        case ControlId::FillError:
+        case ControlId::FillCamera:
+        case ControlId::FillPhot:
+        case ControlId::FillFilter:
+        case ControlId::DirectiveRedu:
+        case ControlId::DirectivePer:
+        case ControlId::PhaseMax:
+        case ControlId::PhaseMin:
+        case ControlId::ClearLine:
+        case ControlId::DirectiveTyp:
+        case ControlId::RefreshPreview:
+        case ControlId::FillObserver:
+        case ControlId::FirstDataLine:
+        case ControlId::DirectiveEpo:
+            return std::nullopt;
     }
-    return TextField{&ReportForm::m_preview};
+    return std::nullopt;  // not a control of the window (a value cast from a stray number)
 }
+
+// Every control the exchange visits has a member.
+static_assert(std::ranges::all_of(kExchangeOrder, [](ControlId id) { return BindingOf(id).has_value(); }));
 
 std::u16string Between(std::u16string_view pattern, std::u16string_view a, std::u16string_view b) {
     std::u16string text(pattern);
@@ -62,7 +100,7 @@ std::u16string Between(std::u16string_view pattern, std::u16string_view a, std::
 
 // Reads one control into its member; answers the failure message, empty when the check passed.
 std::u16string PullOne(ReportForm& form, ControlId id, std::u16string text) {
-    Binding binding = BindingOf(id);
+    const Binding binding = *BindingOf(id);
     if (auto* field = std::get_if<TextField>(&binding)) {
         const std::size_t length = text.size();
         form.*(field->member) = std::move(text);
@@ -91,7 +129,7 @@ std::u16string PullOne(ReportForm& form, ControlId id, std::u16string text) {
 }
 
 std::u16string PushText(const ReportForm& form, ControlId id) {
-    Binding binding = BindingOf(id);
+    const Binding binding = *BindingOf(id);
     if (auto* field = std::get_if<TextField>(&binding)) return form.*(field->member);
     if (auto* field = std::get_if<IntegerField>(&binding)) return FormatInteger(form.*(field->member));
     return FormatExchangeFloat(form.*(std::get<FloatField>(binding).member));

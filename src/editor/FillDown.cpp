@@ -4,6 +4,8 @@
 
 namespace varitim {
 
+// The questions stand in the boxes' captions as observers know them ("Dieser
+// Fehler ab dieser für alle Zeilen?" included); keep them word for word.
 void CReportEditorDlg::OnFillError() { FillDown(&ReportForm::m_error, u"Dieser Fehler ab dieser für alle Zeilen?"); }
 void CReportEditorDlg::OnFillPhot() { FillDown(&ReportForm::m_phot, u"Diese Photometrie für alle Zeilen?"); }
 void CReportEditorDlg::OnFillCamera() { FillDown(&ReportForm::m_camera, u"Diese Kamera für alle Zeilen?"); }

@@ -27,6 +27,8 @@ std::u16string TableFullMessage(int maxLine, std::size_t notImported, std::u16st
 }  // namespace
 
 void CReportEditorDlg::OnFromLightCurveName() {
+    // A save-kind dialog labelled "Text Files", as observers know it: any name
+    // may be typed or picked, and the file is never opened.
     const std::optional<std::u16string> chosen =
         m_services.FileDialog({FileDialogKind::Save, u".*", u"Text Files (*.*)|*.*|"});
     if (!chosen) return;

@@ -6,6 +6,7 @@ namespace varitim {
 
 void CReportEditorDlg::OnNewLineCopy() {
     if (m_lastLine >= m_maxLine) {
+        // The caption's unbalanced parenthesis is the text observers know; keep it.
         m_services.MessageBox(u"Bitte neue Datei anlegen", u"Anzahl der Datensätze (Zeilen ist zu groß (>199)",
                               MessageButtons::Ok);
         return;

@@ -15,6 +15,8 @@ void CReportEditorDlg::NavigateTo(Move move) {
     int target = 0;
     switch (move) {
         case Move::FirstDataLine:
+            // "Das bereits" (not "Das ist", as for "Vorherige Zeile") is the
+            // text observers know; keep it. Both captions have two blanks.
             if (m_currentLine <= kFirstDataLine) {
                 m_services.MessageBox(u"Das bereits die erste Zeile mit Daten (Zeile 4).\r\nDavor geht nicht",
                                       u"Achtung!  Erste Zeile", MessageButtons::Ok);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/DataExchange.h"
+#include "editor/DataExchange.h"
 
 // What the commands need of the window system. The desktop window implements
 // it with Qt; the tests implement it with a scripted fake.

@@ -71,6 +71,11 @@ public:
     bool OnOK();
     void OnHelp();
 
+    // Runs the handler of a command button; answers false for a control that
+    // is no command of the editor ("OK, Ende" and "Abbrechen" belong to the
+    // window, which asks OnOK or closes at once).
+    bool OnCommand(ControlId id);
+
 private:
     enum class Move { FirstDataLine, Previous, Next };
     void NavigateTo(Move move);

@@ -4,6 +4,9 @@
 
 namespace varitim {
 
+// The help text exactly as observers have always read it, its slips included
+// ("Datein", "Ein neue Zeile", "Vorheríge", the line feed before the carriage
+// return): do not correct it.
 const std::u16string_view kHelpText =
     u"Mit diesem kleinen Programm können Varitim-Datein erstellt oder \n\r"
     u"editiert werden. Grundlage für das Datenformat sind die KSO-Blätter 16\n\n\r"

@@ -104,6 +104,9 @@ bool LightCurveNameLess(std::u16string_view a, std::u16string_view b) {
     return a < b;
 }
 
+// Both filters are kept as observers know them: the folder import offers no
+// png entry (its scan takes png files all the same), and the open dialog's
+// last pattern has a blank before the closing "||".
 std::u16string FolderImportFilter(std::u16string_view stb) {
     return FormatWithEach(
         u"Speziell(%s*.jpg;%s*.ps;%s*.pdf)|%s*.jpg;%s*.ps;%s*.pdf|Bilder(*.jpg;*.ps;*.pdf)|*.jpg;*.ps;*.pdf|"

@@ -17,6 +17,8 @@ std::vector<Finding> CheckForm(ReportForm& form) {
     for (std::u16string* field : {&form.m_jdGeo, &form.m_jdHel, &form.m_error, &form.m_mag})
         std::replace(field->begin(), field->end(), u',', u'.');
 
+    // The captions are the ones observers know: "FEHLEER" with two E on every
+    // row but the error row's "FEHLER". Keep them as they are.
     std::vector<Finding> findings;
     if (form.m_stb.size() > 3) findings.push_back({u"Sternbild zu lang", u"FEHLEER"});
     if (form.m_stb.size() < 3) findings.push_back({u"Sternbild zu kurz", u"FEHLEER"});

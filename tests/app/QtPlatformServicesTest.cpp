@@ -17,12 +17,12 @@
 #include <deque>
 
 #include "app/QtPlatformServices.h"
+#include "app/QtText.h"
 
 using namespace varitim;
 
 namespace {
 
-QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
 
 // A window with one control of each kind.
 struct Window {
@@ -128,7 +128,7 @@ void QtPlatformServicesTest::pushesWaitForTheFlushAndPullsSeeThem() {
     QCOMPARE(w.line->text(), QStringLiteral("typed"));
     QCOMPARE(w.preview->toPlainText(), QString());
     // Every pull sees what the last push wrote, before the widgets do.
-    QCOMPARE(Q(w.services.ControlText(ControlId::StarName)), QStringLiteral("AR"));
+    QCOMPARE(FromU16(w.services.ControlText(ControlId::StarName)), QStringLiteral("AR"));
 
     w.services.Flush();
     QVERIFY(!w.services.HasPendingUpdates());
@@ -274,7 +274,7 @@ void QtPlatformServicesTest::fileDialogs() {
         QVERIFY(!result);
     } else {
         QVERIFY(result);
-        QCOMPARE(Q(*result), QDir::toNativeSeparators(dir.filePath(chosen)));
+        QCOMPARE(FromU16(*result), QDir::toNativeSeparators(dir.filePath(chosen)));
     }
 }
 

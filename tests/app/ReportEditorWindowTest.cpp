@@ -17,6 +17,7 @@
 
 #include "WindowHarness.h"
 #include "app/AboutDlg.h"
+#include "support/ReportText.h"
 
 using namespace varitim;
 using namespace varitim::testing;
@@ -54,7 +55,7 @@ void CheckCalm(WindowHarness& h) {
 }
 
 struct CommandCase {
-    int number;
+    ControlId button;
     QString text;
     std::function<void(WindowHarness&)> arrange;
     std::function<void(WindowHarness&)> check;
@@ -71,45 +72,45 @@ std::vector<CommandCase> CommandTable() {
         return M{text, caption, MessageButtons::YesNo};
     };
     const auto note = [](const char16_t* text, const char16_t* caption) { return M{text, caption}; };
-    const auto fillDown = [question](int number, const char* text, ControlId field, const char16_t* value,
+    const auto fillDown = [question](ControlId button, const char* text, ControlId field, const char16_t* value,
                                      const char16_t* caption) {
-        return CommandCase{number, QString::fromUtf8(text),
+        return CommandCase{button, QString::fromUtf8(text),
                            [field, value](WindowHarness& h) {
-                               h.Type(field, Q(value));
+                               h.Type(field, FromU16(value));
                                h.answers = {QMessageBox::No};
                            },
                            [question, value, caption](WindowHarness& h) {
                                ExpectMessages(h, {question(value, caption)});
                            }};
     };
-    const auto directive = [](int number, const char* text, const QString& remark) {
-        return CommandCase{number, QString::fromUtf8(text),
+    const auto directive = [](ControlId button, const char* text, const QString& remark) {
+        return CommandCase{button, QString::fromUtf8(text),
                            [](WindowHarness& h) { h.Type(ControlId::Remark, QStringLiteral("abc")); },
                            [remark](WindowHarness& h) {
                                QCOMPARE(h.Text(ControlId::Remark), remark);
                                ExpectMessages(h, {});
                            }};
     };
-    const auto field = [](int number, const char* text, ControlId id, const QString& shows) {
-        return CommandCase{number, QString::fromUtf8(text), nullptr, [id, shows](WindowHarness& h) {
+    const auto field = [](ControlId button, const char* text, ControlId id, const QString& shows) {
+        return CommandCase{button, QString::fromUtf8(text), nullptr, [id, shows](WindowHarness& h) {
                                QCOMPARE(h.Text(id), shows);
                                ExpectMessages(h, {});
                            }};
     };
 
     return {
-        {1, QStringLiteral("OK, Ende"), [](WindowHarness& h) { h.answers = {QMessageBox::No}; },
+        {ControlId::Ok, QStringLiteral("OK, Ende"), [](WindowHarness& h) { h.answers = {QMessageBox::No}; },
          [question](WindowHarness& h) {
              ExpectMessages(h, {question(u"Soll das Programm beendet werden?", u"Programm verlassen?")});
              QVERIFY(h.window.isVisible());
          }},
-        {2, QStringLiteral("Abbrechen"), nullptr,
+        {ControlId::Cancel, QStringLiteral("Abbrechen"), nullptr,
          [](WindowHarness& h) {
              QVERIFY(!h.window.isVisible());
              QCOMPARE(h.window.result(), int(QDialog::Rejected));
              ExpectMessages(h, {});
          }},
-        {1011, QStringLiteral("Varitim-Datei lesen"), nullptr,
+        {ControlId::ReadFile, QStringLiteral("Varitim-Datei lesen"), nullptr,
          [](WindowHarness& h) {
              QCOMPARE(h.dialogs.size(), std::size_t{1});
              QCOMPARE(h.dialogs[0].mode, QFileDialog::AcceptOpen);
@@ -117,16 +118,16 @@ std::vector<CommandCase> CommandTable() {
              QCOMPARE(h.dialogs[0].defaultSuffix, QStringLiteral("txt"));
              ExpectMessages(h, {});
          }},
-        {1012, QStringLiteral("Änderungen prüfen und speichern"), nullptr,
+        {ControlId::SaveChanges, QStringLiteral("Änderungen prüfen und speichern"), nullptr,
          [note](WindowHarness& h) {
              ExpectMessages(h, {note(u"Ziel-File nicht festgelegt", u"File konnte nicht geöffnet werden")});
          }},
-        {1013, QStringLiteral("Nächste Zeile"), nullptr,
+        {ControlId::NextLine, QStringLiteral("Nächste Zeile"), nullptr,
          [note](WindowHarness& h) {
              ExpectMessages(h, {note(u"Dateiende, das ist die letzte Zeile.\r\nÄnderungen werden gespeichert",
                                      u"Achtung!  Letzte Zeile")});
          }},
-        {1014, QStringLiteral("Varitim-Datei neu anlegen"), nullptr,
+        {ControlId::NewFile, QStringLiteral("Varitim-Datei neu anlegen"), nullptr,
          [note](WindowHarness& h) {
              ExpectMessages(h, {note(u"Varitim_Datum_KSO-Kürzel.txt", u"Empfehlung für den Dateinamen")});
              QCOMPARE(h.dialogs.size(), std::size_t{1});
@@ -134,13 +135,13 @@ std::vector<CommandCase> CommandTable() {
              QVERIFY(!h.dialogs[0].confirmsOverwrite);
              QCOMPARE(h.dialogs[0].defaultSuffix, QStringLiteral("txt"));
          }},
-        {1017, QStringLiteral("Vorherige Zeile"), nullptr,
+        {ControlId::PreviousLine, QStringLiteral("Vorherige Zeile"), nullptr,
          [note](WindowHarness& h) {
              ExpectMessages(h, {note(u"Das ist die erste Zeile mit Daten (Zeile 4).\r\nDavor geht nicht",
                                      u"Achtung!  Erste Zeile")});
          }},
-        field(1018, "neue Zeile, Kopie", ControlId::ShownLastLine, QStringLiteral("5")),
-        {1030, QStringLiteral("neu aus LiKu-DateiNamen"),
+        field(ControlId::NewLineCopy, "neue Zeile, Kopie", ControlId::ShownLastLine, QStringLiteral("5")),
+        {ControlId::FromLightCurveName, QStringLiteral("neu aus LiKu-DateiNamen"),
          [](WindowHarness& h) {
              h.choices = {kLightCurve};
              h.answers = {QMessageBox::Yes};
@@ -156,9 +157,9 @@ std::vector<CommandCase> CommandTable() {
              QCOMPARE(h.Text(ControlId::JdHel), QStringLiteral("57123."));
              QCOMPARE(h.Text(ControlId::Ob), QStringLiteral("XKW"));
          }},
-        {1031, QStringLiteral("Hilfe"), nullptr,
+        {ControlId::Help, QStringLiteral("Hilfe"), nullptr,
          [](WindowHarness& h) { ExpectMessages(h, {M{std::u16string(kHelpText), u"Hilfe"}}); }},
-        {1032, QStringLiteral("LiKu-Datei öffnen"),
+        {ControlId::OpenLightCurve, QStringLiteral("LiKu-Datei öffnen"),
          [](WindowHarness& h) {
              h.Type(ControlId::Stb, QStringLiteral("Her"));
              h.Type(ControlId::StarName, QStringLiteral("AR"));
@@ -173,7 +174,7 @@ std::vector<CommandCase> CommandTable() {
              QCOMPARE(h.opened[0], QUrl::fromLocalFile(kLightCurve));
              ExpectMessages(h, {});
          }},
-        {1033, QStringLiteral("JD hel berechnen"),
+        {ControlId::ComputeJdHel, QStringLiteral("JD hel berechnen"),
          [](WindowHarness& h) {
              h.Type(ControlId::JdGeo, QStringLiteral("2457123.45678"));
              h.Type(ControlId::RaHours, QStringLiteral("17"));
@@ -185,7 +186,7 @@ std::vector<CommandCase> CommandTable() {
              QCOMPARE(h.Text(ControlId::JdHel), QStringLiteral("57123.45876"));
              ExpectMessages(h, {});
          }},
-        {1038, QStringLiteral("neu aus ALLEN LiKu- Dateien"),
+        {ControlId::FromAllLightCurves, QStringLiteral("neu aus ALLEN LiKu- Dateien"),
          [](WindowHarness& h) { h.Type(ControlId::Stb, QStringLiteral("Her")); },
          [](WindowHarness& h) {
              QCOMPARE(h.dialogs.size(), std::size_t{1});
@@ -195,20 +196,20 @@ std::vector<CommandCase> CommandTable() {
                                    QStringLiteral("Bilder (*.jpg *.ps *.pdf)"), QStringLiteral("Alle (*.*)")}));
              ExpectMessages(h, {});
          }},
-        fillDown(1039, "vvvvv", ControlId::Error, u"0.0004", u"Dieser Fehler ab dieser für alle Zeilen?"),
-        fillDown(1040, "vvvvvv", ControlId::Camera, u"ST-8", u"Diese Kamera für alle Zeilen?"),
-        fillDown(1041, "vvv", ControlId::Phot, u"C", u"Diese Photometrie für alle Zeilen?"),
-        fillDown(1042, "vvvvv", ControlId::Filter, u"V", u"Dieses Filter für alle Zeilen?"),
-        fillDown(1051, "vvvv", ControlId::Ob, u"XKW", u"Dieses Kürzel für alle Zeilen?"),
-        directive(1043, "#REDU", QStringLiteral("#REDU abc")),
-        directive(1044, "#PER", QStringLiteral("#PER abc")),
-        directive(1054, "#EPO", QStringLiteral("#EPO abc")),
-        directive(1048, "#TYP=", QStringLiteral("#TYP abc")),
-        field(1045, "max", ControlId::Phase, QStringLiteral("max")),
-        field(1046, "min", ControlId::Phase, QStringLiteral("min")),
-        field(1047, "Clr Zeile", ControlId::ShownLastLine, QStringLiteral("3")),
-        field(1050, "Vorschau aktualisieren", ControlId::Preview, kHeaderPreview),
-        {1052, QStringLiteral("Anfang Zeile 4"), nullptr,
+        fillDown(ControlId::FillError, "vvvvv", ControlId::Error, u"0.0004", u"Dieser Fehler ab dieser für alle Zeilen?"),
+        fillDown(ControlId::FillCamera, "vvvvvv", ControlId::Camera, u"ST-8", u"Diese Kamera für alle Zeilen?"),
+        fillDown(ControlId::FillPhot, "vvv", ControlId::Phot, u"C", u"Diese Photometrie für alle Zeilen?"),
+        fillDown(ControlId::FillFilter, "vvvvv", ControlId::Filter, u"V", u"Dieses Filter für alle Zeilen?"),
+        fillDown(ControlId::FillObserver, "vvvv", ControlId::Ob, u"XKW", u"Dieses Kürzel für alle Zeilen?"),
+        directive(ControlId::DirectiveRedu, "#REDU", QStringLiteral("#REDU abc")),
+        directive(ControlId::DirectivePer, "#PER", QStringLiteral("#PER abc")),
+        directive(ControlId::DirectiveEpo, "#EPO", QStringLiteral("#EPO abc")),
+        directive(ControlId::DirectiveTyp, "#TYP=", QStringLiteral("#TYP abc")),
+        field(ControlId::PhaseMax, "max", ControlId::Phase, QStringLiteral("max")),
+        field(ControlId::PhaseMin, "min", ControlId::Phase, QStringLiteral("min")),
+        field(ControlId::ClearLine, "Clr Zeile", ControlId::ShownLastLine, QStringLiteral("3")),
+        field(ControlId::RefreshPreview, "Vorschau aktualisieren", ControlId::Preview, kHeaderPreview),
+        {ControlId::FirstDataLine, QStringLiteral("Anfang Zeile 4"), nullptr,
          [note](WindowHarness& h) {
              ExpectMessages(h, {note(u"Das bereits die erste Zeile mit Daten (Zeile 4).\r\nDavor geht nicht",
                                      u"Achtung!  Erste Zeile")});
@@ -260,7 +261,7 @@ void ReportEditorWindowTest::opensAsTheEditor() {
     QCOMPARE(h.TextEdit(ControlId::Preview)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     // "OK, Ende" is the one default button; no other becomes default by taking the focus.
     for (QPushButton* button : h.window.findChildren<QPushButton*>()) {
-        QCOMPARE(button->isDefault(), button == h.window.Button(1));
+        QCOMPARE(button->isDefault(), button == h.window.Button(ControlId::Ok));
         QVERIFY(!button->autoDefault());
     }
     CheckCalm(h);
@@ -270,7 +271,7 @@ void ReportEditorWindowTest::everyButtonRunsItsCommand_data() {
     QTest::addColumn<int>("index");
     const std::vector<CommandCase> table = CommandTable();
     for (std::size_t i = 0; i < table.size(); ++i)
-        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(table[i].number).arg(table[i].text)))
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(static_cast<int>(table[i].button)).arg(table[i].text)))
             << static_cast<int>(i);
 }
 
@@ -278,11 +279,11 @@ void ReportEditorWindowTest::everyButtonRunsItsCommand() {
     QFETCH(int, index);
     const CommandCase test = CommandTable()[static_cast<std::size_t>(index)];
     WindowHarness h;
-    QPushButton* button = h.window.Button(test.number);
+    QPushButton* button = h.window.Button(test.button);
     QVERIFY(button);
     QCOMPARE(button->text(), test.text);
     if (test.arrange) test.arrange(h);
-    h.Click(test.number);
+    h.Click(test.button);
     test.check(h);
     CheckCalm(h);
 }
@@ -295,9 +296,9 @@ void ReportEditorWindowTest::typicalRoadFromNewFileToReadingItBack() {
         WindowHarness h;
         // A new file, named without extension: the dialog adds ".txt".
         h.choices = {dir.filePath(QStringLiteral("Varitim_2015-04_XKW"))};
-        h.Click(1014);
-        QCOMPARE(ReadFile(report), QByteArray("#TYPE= KSOVaritim\r\n#DELIM=|\r\n"
-                                              "#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\r\n"));
+        h.Click(ControlId::NewFile);
+        const QByteArray header = QByteArray::fromStdString(kHeaderOnDisk);
+        QCOMPARE(ReadFile(report), header);
         QCOMPARE(h.Text(ControlId::PathShown), QStringLiteral("Varitim: ") + QDir::toNativeSeparators(report));
 
         // One line typed into the form, its heliocentric JD computed, then saved.
@@ -309,7 +310,7 @@ void ReportEditorWindowTest::typicalRoadFromNewFileToReadingItBack() {
         h.Type(ControlId::RaMinutes, QStringLiteral("15"));
         h.Type(ControlId::DeDegrees, QStringLiteral("33"));
         h.Type(ControlId::DeMinutes, QStringLiteral("6"));
-        h.Click(1033);
+        h.Click(ControlId::ComputeJdHel);
         h.Type(ControlId::Error, QStringLiteral("0,0004"));
         h.Type(ControlId::Phot, QStringLiteral("C"));
         h.Type(ControlId::Camera, QStringLiteral("ST-8"));
@@ -317,21 +318,19 @@ void ReportEditorWindowTest::typicalRoadFromNewFileToReadingItBack() {
         h.Type(ControlId::Count, QStringLiteral("120"));
         h.Type(ControlId::Ob, QStringLiteral("XKW"));
         h.Type(ControlId::Remark, QStringLiteral("erste"));
-        h.Click(1012);
+        h.Click(ControlId::SaveChanges);
         QCOMPARE(h.Text(ControlId::Error), QStringLiteral("0.0004"));  // the check put a point in place of the comma
-        const QByteArray header =
-            "#TYPE= KSOVaritim\r\n#DELIM=|\r\n#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\r\n";
         const QByteArray first = "Her|AR|min|2457123.45678|57123.45876|0.0004||||C|ST-8|V|120|XKW||erste  \r\n";
         QCOMPARE(ReadFile(report), header + first);
 
         // A copy of the line, edited on the next line, saved again.
-        h.Click(1018);
-        h.Click(1013);
+        h.Click(ControlId::NewLineCopy);
+        h.Click(ControlId::NextLine);
         QCOMPARE(h.Text(ControlId::ShownLine), QStringLiteral("5"));
         QCOMPARE(h.Text(ControlId::Remark), QStringLiteral("erste"));
         h.Type(ControlId::Phase, QStringLiteral("max"));
         h.Type(ControlId::Remark, QStringLiteral("zweite"));
-        h.Click(1012);
+        h.Click(ControlId::SaveChanges);
         QCOMPARE(ReadFile(report),
                  header + first + "Her|AR|max|2457123.45678|57123.45876|0.0004||||C|ST-8|V|120|XKW||zweite  \r\n");
         ExpectMessages(h, {M{u"Varitim_Datum_KSO-Kürzel.txt", u"Empfehlung für den Dateinamen"}});
@@ -341,7 +340,7 @@ void ReportEditorWindowTest::typicalRoadFromNewFileToReadingItBack() {
     // A fresh window reads it back and steps through its lines.
     WindowHarness h;
     h.choices = {report};
-    h.Click(1011);
+    h.Click(ControlId::ReadFile);
     QCOMPARE(h.Text(ControlId::ShownLine), QStringLiteral("4"));
     QCOMPARE(h.Text(ControlId::ShownLastLine), QStringLiteral("6"));
     QCOMPARE(h.Text(ControlId::Phase), QStringLiteral("min"));
@@ -351,16 +350,16 @@ void ReportEditorWindowTest::typicalRoadFromNewFileToReadingItBack() {
         QStringLiteral("[01] #TYPE= KSOVaritim\n[02] #DELIM=|\n[03] #STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\n"
                        "[04] Her|AR|min|2457123.45678|57123.45876|0.0004||||C|ST-8|V|120|XKW||erste  \n"
                        "[05] Her|AR|max|")));
-    h.Click(1013);
+    h.Click(ControlId::NextLine);
     QCOMPARE(h.Text(ControlId::ShownLine), QStringLiteral("5"));
     QCOMPARE(h.Text(ControlId::Phase), QStringLiteral("max"));
     QCOMPARE(h.Text(ControlId::Remark), QStringLiteral("zweite"));
-    h.Click(1013);
+    h.Click(ControlId::NextLine);
     QCOMPARE(h.Text(ControlId::ShownLine), QStringLiteral("6"));
     QCOMPARE(h.Text(ControlId::Stb), QString());
-    h.Click(1017);
+    h.Click(ControlId::PreviousLine);
     QCOMPARE(h.Text(ControlId::ShownLine), QStringLiteral("5"));
-    h.Click(1052);
+    h.Click(ControlId::FirstDataLine);
     QCOMPARE(h.Text(ControlId::ShownLine), QStringLiteral("4"));
     QCOMPARE(h.Text(ControlId::Remark), QStringLiteral("erste"));
     ExpectMessages(h, {});
@@ -389,8 +388,8 @@ void ReportEditorWindowTest::enterInTheRemarkInsertsALineBreak() {
     ExpectMessages(h, {});
     QVERIFY(h.window.isVisible());
     // The form takes the break as CR LF, as the report's own line breaks.
-    QCOMPARE(Q(h.window.Services().ControlText(ControlId::Remark)), QStringLiteral("Wolken\r\nab 23 Uhr"));
-    h.Click(1043);
+    QCOMPARE(FromU16(h.window.Services().ControlText(ControlId::Remark)), QStringLiteral("Wolken\r\nab 23 Uhr"));
+    h.Click(ControlId::DirectiveRedu);
     QCOMPARE(h.Text(ControlId::Remark), QStringLiteral("#REDU Wolken\nab 23 Uhr"));
     CheckCalm(h);
 }
@@ -409,7 +408,7 @@ void ReportEditorWindowTest::closingWithoutAQuestion() {
     if (how == u"Escape")
         QTest::keyClick(h.Edit(ControlId::StarName), Qt::Key_Escape);
     else if (how == u"Abbrechen")
-        h.Click(2);
+        h.Click(ControlId::Cancel);
     else
         h.window.close();
     QVERIFY(!h.window.isVisible());
@@ -457,12 +456,12 @@ void ReportEditorWindowTest::okEnde() {
     WindowHarness h;
     if (withTarget) {
         h.choices = {report};
-        h.Click(1014);
+        h.Click(ControlId::NewFile);
         h.messages.clear();
     }
     h.Type(ControlId::RaHours, raHours);
     for (int answer : answers) h.answers.push_back(static_cast<QMessageBox::StandardButton>(answer));
-    h.Click(1);
+    h.Click(ControlId::Ok);
     QCOMPARE(Describe(h.messages), expected);
     QCOMPARE(h.window.isVisible(), !closes);
     if (closes) QCOMPARE(h.window.result(), int(QDialog::Accepted));
@@ -489,9 +488,9 @@ void ReportEditorWindowTest::constellationTakesThreeTypedCharacters() {
     // A longer name loaded by a command shows whole, can be shortened, not lengthened.
     h.choices = {QDir::tempPath() + QStringLiteral("/Herc_AR_57123_XKW.jpg")};
     h.answers = {QMessageBox::Yes};
-    h.Click(1030);
+    h.Click(ControlId::FromLightCurveName);
     QCOMPARE(stb->text(), QStringLiteral("Herc"));
-    QCOMPARE(Q(h.window.Services().ControlText(ControlId::Stb)), QStringLiteral("Herc"));
+    QCOMPARE(FromU16(h.window.Services().ControlText(ControlId::Stb)), QStringLiteral("Herc"));
     stb->end(false);
     QTest::keyClick(stb, Qt::Key_Backspace);
     QCOMPARE(stb->text(), QStringLiteral("Her"));
@@ -519,7 +518,7 @@ void ReportEditorWindowTest::declinationTakesDigitsAndOneLeadingMinus() {
     de->setFocus();
     QTest::keyClick(de, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(de->text(), QStringLiteral("33.1"));
-    h.Click(1045);  // "max" reads the form and shows it again
+    h.Click(ControlId::PhaseMax);  // "max" reads the form and shows it again
     QCOMPARE(de->text(), QStringLiteral("33.1"));
     de->end(false);
     QTest::keyClicks(de, QStringLiteral("5"));
@@ -532,7 +531,7 @@ void ReportEditorWindowTest::declinationTakesDigitsAndOneLeadingMinus() {
 
 void ReportEditorWindowTest::helpShowsTheTextExactly() {
     WindowHarness h;
-    h.Click(1031);
+    h.Click(ControlId::Help);
     h.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&h.window));
     QTest::keyClick(&h.window, Qt::Key_F1);
@@ -556,7 +555,7 @@ void ReportEditorWindowTest::helpShowsTheTextExactly() {
 void ReportEditorWindowTest::failedCheckFocusesTheField() {
     WindowHarness h;
     h.Type(ControlId::RaHours, QStringLiteral("25"));
-    h.Click(1045);
+    h.Click(ControlId::PhaseMax);
     ExpectMessages(h, {M{u"Geben Sie eine ganze Zahl zwischen -24 und 24 ein.", u"VaritimCreator", MessageButtons::Ok,
                          MessageIcon::Exclamation}});
     QCOMPARE(h.shown[0].icon, QMessageBox::Warning);
@@ -572,9 +571,9 @@ void ReportEditorWindowTest::widgetsShowTheFinalStateAfterACommand() {
     QVERIFY2(!report.isEmpty(), "the example report is missing");
     WindowHarness h;
     h.choices = {report};
-    h.Click(1011);
-    h.Click(1013);
-    h.Click(1013);
+    h.Click(ControlId::ReadFile);
+    h.Click(ControlId::NextLine);
+    h.Click(ControlId::NextLine);
     QVERIFY(!h.window.Services().HasPendingUpdates());
     const std::map<ControlId, QString> line6 = {
         {ControlId::Stb, "UMa"},          {ControlId::StarName, "TX"},     {ControlId::Phase, "min"},
@@ -605,7 +604,7 @@ void ReportEditorWindowTest::folderImportUpdatesThePreviewOnce() {
     QSignalSpy previewChanges(h.TextEdit(ControlId::Preview), &QPlainTextEdit::textChanged);
     QSignalSpy stbChanges(h.Edit(ControlId::Stb), &QLineEdit::textChanged);
     h.choices = {dir.filePath(QStringLiteral("Her_AR_57123_XKW.jpg"))};
-    h.Click(1038);
+    h.Click(ControlId::FromAllLightCurves);
     ExpectMessages(h, {});
     QCOMPARE(h.window.Editor().m_lastLine, 6);
     QVERIFY(h.Text(ControlId::Preview).contains(QStringLiteral("[06] Her|AR|||57137|")));
@@ -626,7 +625,7 @@ void ReportEditorWindowTest::messageDuringACommandSeesTheFormAsItStands() {
     QStringList seen;
     h.onMessage = [&](QMessageBox&) { seen << h.Text(ControlId::Stb); };
     h.choices = {file.fileName()};
-    h.Click(1038);
+    h.Click(ControlId::FromAllLightCurves);
     ExpectMessages(h, {M{u"Geben Sie höchstens 3 Zeichen ein.", u"VaritimCreator", MessageButtons::Ok,
                          MessageIcon::Exclamation}});
     QCOMPARE(seen, QStringList{QStringLiteral("report.pdf")});
@@ -696,7 +695,7 @@ void ReportEditorWindowTest::fieldsHaveTheirLabelsAndFollowTheRowsInTabOrder() {
     // Tab order: the top rows, then the line number and the sixteen fields in
     // column order, the row under them, the button row, the preview last.
     std::vector<QWidget*> chain;
-    QWidget* start = h.window.Button(1014);
+    QWidget* start = h.window.Button(ControlId::NewFile);
     QWidget* w = start;
     do {
         if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w);
@@ -706,21 +705,21 @@ void ReportEditorWindowTest::fieldsHaveTheirLabelsAndFollowTheRowsInTabOrder() {
         return std::find(chain.begin(), chain.end(), widget) - chain.begin();
     };
     const std::vector<QWidget*> rows = {
-        h.window.Button(1014), h.window.Button(1011), h.window.Button(1032), h.window.Control(ControlId::PathShown),
-        h.window.Button(1038), h.window.Button(1030), h.window.Button(1052), h.window.Button(1017),
-        h.window.Button(1013), h.window.Control(ControlId::ShownLastLine), h.window.Button(1018),
+        h.window.Button(ControlId::NewFile), h.window.Button(ControlId::ReadFile), h.window.Button(ControlId::OpenLightCurve), h.window.Control(ControlId::PathShown),
+        h.window.Button(ControlId::FromAllLightCurves), h.window.Button(ControlId::FromLightCurveName), h.window.Button(ControlId::FirstDataLine), h.window.Button(ControlId::PreviousLine),
+        h.window.Button(ControlId::NextLine), h.window.Control(ControlId::ShownLastLine), h.window.Button(ControlId::NewLineCopy),
         h.window.Control(ControlId::ShownLine), h.window.Control(ControlId::Stb), h.window.Control(ControlId::StarName),
         h.window.Control(ControlId::Phase), h.window.Control(ControlId::JdGeo), h.window.Control(ControlId::JdHel),
         h.window.Control(ControlId::Error), h.window.Control(ControlId::U), h.window.Control(ControlId::Sec),
         h.window.Control(ControlId::Mag), h.window.Control(ControlId::Phot), h.window.Control(ControlId::Camera),
         h.window.Control(ControlId::Filter), h.window.Control(ControlId::Count), h.window.Control(ControlId::Ob),
-        h.window.Control(ControlId::Ob2), h.window.Control(ControlId::Remark), h.window.Button(1047),
-        h.window.Button(1045), h.window.Button(1046), h.window.Control(ControlId::RaHours),
+        h.window.Control(ControlId::Ob2), h.window.Control(ControlId::Remark), h.window.Button(ControlId::ClearLine),
+        h.window.Button(ControlId::PhaseMax), h.window.Button(ControlId::PhaseMin), h.window.Control(ControlId::RaHours),
         h.window.Control(ControlId::RaMinutes), h.window.Control(ControlId::DeDegrees),
-        h.window.Control(ControlId::DeMinutes), h.window.Button(1039), h.window.Button(1041), h.window.Button(1040),
-        h.window.Button(1042), h.window.Button(1051), h.window.Button(1012), h.window.Button(1033),
-        h.window.Button(1031), h.window.Button(2), h.window.Button(1), h.window.Button(1048), h.window.Button(1044),
-        h.window.Button(1054), h.window.Button(1043), h.window.Button(1050), h.window.Control(ControlId::Preview),
+        h.window.Control(ControlId::DeMinutes), h.window.Button(ControlId::FillError), h.window.Button(ControlId::FillPhot), h.window.Button(ControlId::FillCamera),
+        h.window.Button(ControlId::FillFilter), h.window.Button(ControlId::FillObserver), h.window.Button(ControlId::SaveChanges), h.window.Button(ControlId::ComputeJdHel),
+        h.window.Button(ControlId::Help), h.window.Button(ControlId::Cancel), h.window.Button(ControlId::Ok), h.window.Button(ControlId::DirectiveTyp), h.window.Button(ControlId::DirectivePer),
+        h.window.Button(ControlId::DirectiveEpo), h.window.Button(ControlId::DirectiveRedu), h.window.Button(ControlId::RefreshPreview), h.window.Control(ControlId::Preview),
     };
     for (std::size_t i = 1; i < rows.size(); ++i)
         QVERIFY2(position(rows[i - 1]) + 1 == position(rows[i]), qPrintable(rows[i]->objectName()));

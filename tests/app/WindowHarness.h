@@ -14,14 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/QtText.h"
 #include "app/ReportEditorWindow.h"
 #include "support/FakeServices.h"
 
 namespace varitim::testing {
 
-inline QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The real window, shown offscreen, with message boxes and file dialogs
 // answered from queues and everything they were asked recorded.
@@ -74,9 +72,9 @@ public:
         window.show();
     }
 
-    void Click(int number) {
-        QPushButton* button = window.Button(number);
-        QVERIFY2(button, qPrintable(QString::number(number)));
+    void Click(ControlId id) {
+        QPushButton* button = window.Button(id);
+        QVERIFY2(button, qPrintable(QString::number(static_cast<int>(id))));
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
@@ -122,10 +120,10 @@ inline QStringList Describe(const std::vector<WindowHarness::Message>& messages)
     QStringList lines;
     for (const auto& message : messages)
         lines << QStringLiteral("[%1|%2|%3] %4")
-                     .arg(Q(message.caption))
+                     .arg(FromU16(message.caption))
                      .arg(message.buttons == MessageButtons::YesNo ? QStringLiteral("YesNo") : QStringLiteral("Ok"))
                      .arg(message.icon == MessageIcon::Exclamation ? QStringLiteral("!") : QString())
-                     .arg(Q(message.text));
+                     .arg(FromU16(message.text));
     return lines;
 }
 

@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/TestFiles.h"
+#include "support/EditorFixture.h"
 
 namespace varitim::testing {
 namespace {
 
 using Message = FakeServices::Message;
-
-Message ExchangeFailure(std::u16string text) {
-    return {std::move(text), u"VaritimCreator", MessageButtons::Ok, MessageIcon::Exclamation};
-}
 
 class DataExchange : public EditorTest {};
 
@@ -76,9 +72,9 @@ TEST_F(DataExchange, RangeChecksNameTheirBoundsAndKeepTheNewValue) {
         {ControlId::DeMinutes, u"60", u""},
     };
     for (const auto& c : cases) {
-        FakeServices services;
-        CReportEditorDlg editor(services);
-        editor.OnInitDialog();
+        EditorHarness harness;
+        FakeServices& services = harness.fake;
+        CReportEditorDlg& editor = harness.dlg;
         services.Type(c.id, c.text);
         EXPECT_EQ(editor.UpdateData(true), c.message.empty()) << U8(c.text);
         if (c.message.empty()) {

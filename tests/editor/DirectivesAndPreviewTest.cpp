@@ -1,10 +1,10 @@
-#include "editor/EditorFixture.h"
+#include "support/EditorFixture.h"
 #include "editor/Preview.h"
 
 namespace varitim::testing {
 namespace {
 
-class Directives : public ReportEditorTest {};
+class Directives : public EditorTest {};
 
 TEST_F(Directives, TheKeywordPressedLastStandsFirst) {
     const struct {
@@ -34,7 +34,7 @@ TEST_F(Directives, AnEmptyRemarkLoadsBackWithoutTheBlank) {
     EXPECT_EQ(dlg.m_remark, u"#REDU");
 }
 
-class Preview : public ReportEditorTest {};
+class Preview : public EditorTest {};
 
 TEST_F(Preview, NumbersEveryReportLineAndShowsBytesAsTheFormDoes) {
     EXPECT_EQ(Shown(ControlId::Preview), u"") << "empty until a command builds it";

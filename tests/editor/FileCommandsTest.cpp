@@ -8,7 +8,7 @@
 #endif
 
 #include "editor/Preview.h"
-#include "support/TestFiles.h"
+#include "support/EditorFixture.h"
 
 namespace varitim::testing {
 namespace {
@@ -16,12 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using Message = FakeServices::Message;
 
-const std::string kHeader =
-    "#TYPE= KSOVaritim\r\n#DELIM=|\r\n#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\r\n";
+const std::string& kHeader = kHeaderOnDisk;
 const std::string kAlpha = "Her|AR|min|2457123.45678|57123.45876|0.0004||||C|ST-8|V|212|XKW||Alpha  ";
 const std::string kBeta = "Cas|RZ|max|2457130.1|57130.2|0.0003||||C|ST-8|V|198|XKW||Beta  ";
-
-Message Ok(std::u16string text, std::u16string caption) { return {std::move(text), std::move(caption), MessageButtons::Ok}; }
 
 class FileCommands : public EditorTest {
 protected:
@@ -75,9 +72,9 @@ TEST_F(FileCommands, ReadsLinesAsTheFileHoldsThem) {
         {"no final line end", "Varitim\n#DELIM=|\nlast", {"Varitim\n", "#DELIM=|\n", "last", ""}},
     };
     for (const auto& c : cases) {
-        FakeServices services;
-        CReportEditorDlg editor(services);
-        editor.OnInitDialog();
+        EditorHarness harness;
+        FakeServices& services = harness.fake;
+        CReportEditorDlg& editor = harness.dlg;
         services.Choose(MakeFile("c.txt", c.bytes));
         editor.OnReadFile();
         EXPECT_TRUE(services.messages.empty()) << c.name;

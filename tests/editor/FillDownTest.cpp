@@ -1,9 +1,9 @@
-#include "editor/EditorFixture.h"
+#include "support/EditorFixture.h"
 
 namespace varitim::testing {
 namespace {
 
-class FillDown : public ReportEditorTest {};
+class FillDown : public EditorTest {};
 
 struct FillCommand {
     const char* name;

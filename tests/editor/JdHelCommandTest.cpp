@@ -5,7 +5,7 @@
 
 #include "astro/HeliocentricCorrection.h"
 #include "report/NumberText.h"
-#include "support/TestFiles.h"
+#include "support/EditorFixture.h"
 
 namespace varitim::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <array>
+#include <map>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "editor/Preview.h"
 #include "lightcurve/LightCurveName.h"
-#include "support/TestFiles.h"
+#include "support/EditorFixture.h"
 
 namespace varitim::testing {
 namespace {
@@ -17,19 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 using Message = FakeServices::Message;
 
-constexpr int kStb = 0, kStar = 1, kPhase = 2, kJdHel = 4, kCamera = 10, kOb = 13, kRemark = 15;
+constexpr std::size_t kStb = 0, kStar = 1, kPhase = 2, kJdHel = 4, kCamera = 10, kOb = 13, kRemark = 15;
 
-// A stored data line with the given columns and every other column empty.
-std::string Line(std::initializer_list<std::pair<int, std::string>> columns) {
-    std::array<std::string, kColumns> fields;
-    for (const auto& [column, text] : columns) fields[static_cast<std::size_t>(column)] = text;
-    std::string line;
-    for (std::size_t k = 0; k < fields.size(); ++k) line += (k > 0 ? "|" : "") + fields[k];
-    return line + "  \n";
-}
 
 std::string Imported(const std::string& stb, const std::string& star, const std::string& date, const std::string& ob) {
-    return Line({{kStb, stb}, {kStar, star}, {kJdHel, date}, {kOb, ob}});
+    return DataLine({{kStb, stb}, {kStar, star}, {kJdHel, date}, {kOb, ob}});
 }
 
 const FileDialogRequest kOneNameDialog{FileDialogKind::Save, u".*", u"Text Files (*.*)|*.*|"};
@@ -48,14 +40,6 @@ protected:
     void ImportFolder(const fs::path& folder, const std::string& chosenName) {
         fake.Choose(folder / chosenName);
         dlg.OnFromAllLightCurves();
-    }
-    // Data lines from line 4 on, the current line among them (or one past them), shown in the form.
-    void SetReport(const std::vector<std::string>& dataLines, int currentLine) {
-        for (std::size_t i = 0; i < dataLines.size(); ++i) dlg.m_lines[kFirstDataLine + i] = dataLines[i];
-        dlg.m_lastLine = kFirstDataLine - 1 + static_cast<int>(dataLines.size());
-        dlg.m_currentLine = currentLine;
-        dlg.LoadTableLine(currentLine);
-        dlg.UpdateData(false);
     }
     void ExpectPreviewShowsTheReport() {
         EXPECT_EQ(dlg.m_preview, BuildPreviewText(dlg));
@@ -114,9 +98,9 @@ TEST_F(LightCurveCommands, FromNameTakesTheNameAfterAWindowsFolder) {
 TEST_F(LightCurveCommands, FromNameCancelledOrAnsweredNoChangesNothing) {
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "answered No");
-        FakeServices services;
-        CReportEditorDlg editor(services);
-        editor.OnInitDialog();
+        EditorHarness harness;
+        FakeServices& services = harness.fake;
+        CReportEditorDlg& editor = harness.dlg;
         editor.m_stb = u"Lyr";
         editor.UpdateData(false);
         services.Type(ControlId::Remark, u"typed");
@@ -152,9 +136,9 @@ TEST_F(LightCurveCommands, OpenOffersTheStarsFilesAndHandsTheChoiceToTheViewer) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(U8(c.prefix));
-        FakeServices services;
-        CReportEditorDlg editor(services);
-        editor.OnInitDialog();
+        EditorHarness harness;
+        FakeServices& services = harness.fake;
+        CReportEditorDlg& editor = harness.dlg;
         const auto lines = editor.m_lines;
         services.Type(ControlId::Stb, c.stb);
         services.Type(ControlId::StarName, c.starName);
@@ -218,7 +202,7 @@ TEST_F(LightCurveCommands, FolderImportOfTwoFilesIntoAnEmptyLastLine) {
 }
 
 TEST_F(LightCurveCommands, FolderImportTakesTypedValuesIntoTheFirstLineOnly) {
-    SetReport({Line({{kStb, "Lyr"}, {kPhase, "min"}, {kCamera, "storedCam"}, {kOb, "OLD"}, {kRemark, "stored"}})}, 4);
+    SetReport({DataLine({{kStb, "Lyr"}, {kPhase, "min"}, {kCamera, "storedCam"}, {kOb, "OLD"}, {kRemark, "stored"}})}, 4);
     fake.Type(ControlId::Phase, u"max");
     fake.Type(ControlId::Camera, u"typedCam");
     fake.Type(ControlId::Ob, u"NEW");
@@ -227,11 +211,11 @@ TEST_F(LightCurveCommands, FolderImportTakesTypedValuesIntoTheFirstLineOnly) {
 
     // Names without an observer code keep the code the form has: the typed one
     // for the first line, the start line's stored one afterwards.
-    EXPECT_EQ(dlg.m_lines[4], Line({{kStb, "Her"}, {kStar, "AR"}, {kPhase, "max"}, {kJdHel, "57123.pdf"},
+    EXPECT_EQ(dlg.m_lines[4], DataLine({{kStb, "Her"}, {kStar, "AR"}, {kPhase, "max"}, {kJdHel, "57123.pdf"},
                                     {kCamera, "typedCam"}, {kOb, "NEW"}, {kRemark, "stored"}}));
-    EXPECT_EQ(dlg.m_lines[5], Line({{kStb, "Lac"}, {kStar, "SW"}, {kPhase, "min"}, {kJdHel, "60235"},
+    EXPECT_EQ(dlg.m_lines[5], DataLine({{kStb, "Lac"}, {kStar, "SW"}, {kPhase, "min"}, {kJdHel, "60235"},
                                     {kCamera, "storedCam"}, {kOb, "XKW"}, {kRemark, "stored"}}));
-    EXPECT_EQ(dlg.m_lines[6], Line({{kStb, "UMa"}, {kStar, "TX"}, {kPhase, "min"}, {kJdHel, "60228.png"},
+    EXPECT_EQ(dlg.m_lines[6], DataLine({{kStb, "UMa"}, {kStar, "TX"}, {kPhase, "min"}, {kJdHel, "60228.png"},
                                     {kCamera, "storedCam"}, {kOb, "OLD"}, {kRemark, "stored"}}));
     ExpectCounters(7, 6, 7);
     EXPECT_EQ(dlg.m_stb, u"Lyr");
@@ -301,9 +285,9 @@ TEST_F(LightCurveCommands, FolderImportListsTheFolderOfTheChosenPath) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(U8(c.chosen));
-        FakeServices services;
-        CReportEditorDlg editor(services);
-        editor.OnInitDialog();
+        EditorHarness harness;
+        FakeServices& services = harness.fake;
+        CReportEditorDlg& editor = harness.dlg;
         services.folderListing = std::vector<std::u16string>{u"Her_AR_57123_XKW.jpg"};
         services.chosenFiles.push_back(c.chosen);
         editor.OnFromAllLightCurves();
@@ -316,11 +300,11 @@ TEST_F(LightCurveCommands, FolderWithoutLightCurvesLeavesTheReportAsItWas) {
     const std::vector<std::vector<std::string>> folders = {{"notes.txt", "Her_AR_57130_XKW.PNG", "a.jpeg"}, {}};
     for (std::size_t i = 0; i < folders.size(); ++i) {
         SCOPED_TRACE(i);
-        FakeServices services;
-        CReportEditorDlg editor(services);
-        editor.OnInitDialog();
-        editor.m_lines[4] = Line({{kStb, "Alpha"}});
-        editor.m_lines[5] = Line({{kStb, "Beta"}});
+        EditorHarness harness;
+        FakeServices& services = harness.fake;
+        CReportEditorDlg& editor = harness.dlg;
+        editor.m_lines[4] = DataLine({{kStb, "Alpha"}});
+        editor.m_lines[5] = DataLine({{kStb, "Beta"}});
         editor.m_lastLine = editor.m_currentLine = 5;
         const auto lines = editor.m_lines;
         const fs::path folder = dir / ("empty" + std::to_string(i));
@@ -356,18 +340,18 @@ TEST_F(LightCurveCommands, FolderImportIntoAFullTableStopsWithOneMessage) {
         MakeFolder("likus", {"Cas_RZ_1_X.jpg", "Dra_AI_2_X.pdf", "Her_AR_3_X.jpg", "Lyr_RR_4_X.jpg"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.startLine);
-        FakeServices services;
-        CReportEditorDlg editor(services);
-        editor.OnInitDialog();
+        EditorHarness harness;
+        FakeServices& services = harness.fake;
+        CReportEditorDlg& editor = harness.dlg;
         for (int k = 4; k <= c.startLine; ++k)
-            editor.m_lines[static_cast<std::size_t>(k)] = Line({{kRemark, std::to_string(k)}});
+            editor.m_lines[static_cast<std::size_t>(k)] = DataLine({{kRemark, std::to_string(k)}});
         editor.m_lastLine = editor.m_currentLine = c.startLine;
         editor.LoadTableLine(c.startLine);
         editor.UpdateData(false);
-        const std::string start = Line({{kRemark, std::to_string(c.startLine)}});
+        const std::string start = DataLine({{kRemark, std::to_string(c.startLine)}});
         const std::vector<std::string> files = {
-            Line({{kStb, "Cas"}, {kStar, "RZ"}, {kJdHel, "1"}, {kOb, "X"}, {kRemark, std::to_string(c.startLine)}}),
-            Line({{kStb, "Dra"}, {kStar, "AI"}, {kJdHel, "2"}, {kOb, "X"}, {kRemark, std::to_string(c.startLine)}}),
+            DataLine({{kStb, "Cas"}, {kStar, "RZ"}, {kJdHel, "1"}, {kOb, "X"}, {kRemark, std::to_string(c.startLine)}}),
+            DataLine({{kStb, "Dra"}, {kStar, "AI"}, {kJdHel, "2"}, {kOb, "X"}, {kRemark, std::to_string(c.startLine)}}),
         };
         auto expectedLines = editor.m_lines;
         for (int i = 0; i < c.imported; ++i)
@@ -386,7 +370,7 @@ TEST_F(LightCurveCommands, FolderImportIntoAFullTableStopsWithOneMessage) {
 
 TEST_F(LightCurveCommands, FolderImportOneFileShortOfRoomSaysSo) {
     std::vector<std::string> report;
-    for (int k = 4; k <= 198; ++k) report.push_back(Line({{kRemark, std::to_string(k)}}));
+    for (int k = 4; k <= 198; ++k) report.push_back(DataLine({{kRemark, std::to_string(k)}}));
     SetReport(report, 198);
     ImportFolder(MakeFolder("likus", {"Cas_RZ_1_X.jpg", "Dra_AI_2_X.pdf"}), "Cas_RZ_1_X.jpg");
 
@@ -394,22 +378,22 @@ TEST_F(LightCurveCommands, FolderImportOneFileShortOfRoomSaysSo) {
               (std::vector<Message>{{u"Die Tabelle ist voll (höchstens 199 Zeilen).\r\n1 Datei wurde nicht importiert: "
                                      u"Dra_AI_2_X.pdf\r\nBitte neue Datei anlegen",
                                      u"Achtung!  Tabelle voll", MessageButtons::Ok}}));
-    EXPECT_EQ(dlg.m_lines[198], Line({{kStb, "Cas"}, {kStar, "RZ"}, {kJdHel, "1"}, {kOb, "X"}, {kRemark, "198"}}));
+    EXPECT_EQ(dlg.m_lines[198], DataLine({{kStb, "Cas"}, {kStar, "RZ"}, {kJdHel, "1"}, {kOb, "X"}, {kRemark, "198"}}));
     ExpectCounters(199, 198, 199);
 }
 
 TEST_F(LightCurveCommands, FolderImportStartedBeforeTheLastLineDropsNothing) {
-    SetReport({Line({{kRemark, "Alpha"}}), Line({{kRemark, "Beta"}}), Line({{kRemark, "Gamma"}})}, 5);
+    SetReport({DataLine({{kRemark, "Alpha"}}), DataLine({{kRemark, "Beta"}}), DataLine({{kRemark, "Gamma"}})}, 5);
     ImportFolder(MakeFolder("likus", {"Cas_RZ_1_X.jpg", "Dra_AI_2_X.pdf"}), "Cas_RZ_1_X.jpg");
 
     // The imported lines take the start line's place; the start line and every
     // line after it move down and stay in the report.
     const std::vector<std::string> expected = {
-        Line({{kRemark, "Alpha"}}),
-        Line({{kStb, "Cas"}, {kStar, "RZ"}, {kJdHel, "1"}, {kOb, "X"}, {kRemark, "Beta"}}),
-        Line({{kStb, "Dra"}, {kStar, "AI"}, {kJdHel, "2"}, {kOb, "X"}, {kRemark, "Beta"}}),
-        Line({{kRemark, "Beta"}}),
-        Line({{kRemark, "Gamma"}}),
+        DataLine({{kRemark, "Alpha"}}),
+        DataLine({{kStb, "Cas"}, {kStar, "RZ"}, {kJdHel, "1"}, {kOb, "X"}, {kRemark, "Beta"}}),
+        DataLine({{kStb, "Dra"}, {kStar, "AI"}, {kJdHel, "2"}, {kOb, "X"}, {kRemark, "Beta"}}),
+        DataLine({{kRemark, "Beta"}}),
+        DataLine({{kRemark, "Gamma"}}),
     };
     const std::vector<std::string> made(dlg.m_lines.begin() + 4, dlg.m_lines.begin() + 9);
     EXPECT_EQ(made, expected);

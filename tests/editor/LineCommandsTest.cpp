@@ -1,9 +1,9 @@
-#include "editor/EditorFixture.h"
+#include "support/EditorFixture.h"
 
 namespace varitim::testing {
 namespace {
 
-class LineCommands : public ReportEditorTest {};
+class LineCommands : public EditorTest {};
 
 TEST_F(LineCommands, CopyInsertsTheStoredLineAndClearTakesItOutAgain) {
     SetReport({"Alpha", "Beta", "Gamma"}, 5);

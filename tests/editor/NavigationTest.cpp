@@ -1,9 +1,9 @@
-#include "editor/EditorFixture.h"
+#include "support/EditorFixture.h"
 
 namespace varitim::testing {
 namespace {
 
-class Navigation : public ReportEditorTest {};
+class Navigation : public EditorTest {};
 
 const std::u16string kFirstCaption = u"Achtung!  Erste Zeile";
 

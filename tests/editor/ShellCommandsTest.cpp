@@ -1,9 +1,9 @@
-#include "editor/EditorFixture.h"
+#include "support/EditorFixture.h"
 
 namespace varitim::testing {
 namespace {
 
-class ShellCommands : public ReportEditorTest {};
+class ShellCommands : public EditorTest {};
 
 const FakeServices::Message kQuit{u"Soll das Programm beendet werden?", u"Programm verlassen?", MessageButtons::YesNo};
 const FakeServices::Message kSave{u"Sollen eingegebene Daten gespeichert werden?", u"Daten Speichern?",

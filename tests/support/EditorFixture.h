@@ -1,49 +1,75 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "editor/ReportEditorDlg.h"
+#include "support/FakeServices.h"
+#include "support/ReportText.h"
 #include "support/TestFiles.h"
 
 namespace varitim::testing {
 
-inline const std::string kHeaderOnDisk =
-    "#TYPE= KSOVaritim\r\n#DELIM=|\r\n#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\r\n";
+// An editor after start-up, driven through the scripted fake window. Every
+// editor of the tests comes from here: when it ends, a question that no test
+// answered fails the test, since the fake would silently have answered No.
+class EditorHarness {
+public:
+    EditorHarness() { dlg.OnInitDialog(); }
+    ~EditorHarness() { EXPECT_EQ(fake.unexpectedQuestions, std::vector<std::u16string>{}); }
+    EditorHarness(const EditorHarness&) = delete;
+    EditorHarness& operator=(const EditorHarness&) = delete;
 
-// A stored data line with the given columns filled: sixteen fields, two blanks, a line feed.
-inline std::string DataLine(const std::map<std::size_t, std::string>& columns, const std::string& end = "  \n") {
-    std::string line;
-    for (std::size_t k = 0; k < 16; ++k) {
-        if (k > 0) line += '|';
-        if (auto it = columns.find(k); it != columns.end()) line += it->second;
-    }
-    return line + end;
-}
-
-// An editor holding a small report set up in memory.
-class ReportEditorTest : public EditorTest {
-protected:
-    // Data lines from line 4 on, each ending in a line feed; the current line is loaded and shown.
+    // Puts data lines into the table from line 4 on (a line without its line
+    // feed gets one), makes the report end with them, loads the current line
+    // into the form and shows it. Nothing of this counts as a message.
     void SetReport(const std::vector<std::string>& dataLines, int currentLine) {
-        for (std::size_t i = 0; i < dataLines.size(); ++i) dlg.m_lines[4 + i] = dataLines[i] + "\n";
-        dlg.m_lastLine = 3 + static_cast<int>(dataLines.size());
+        for (std::size_t i = 0; i < dataLines.size(); ++i) {
+            std::string& line = dlg.m_lines[kFirstDataLine + i];
+            line = dataLines[i];
+            if (!line.ends_with('\n')) line += '\n';
+        }
+        dlg.m_lastLine = kFirstDataLine - 1 + static_cast<int>(dataLines.size());
         dlg.m_currentLine = currentLine;
         dlg.LoadTableLine(currentLine);
         dlg.UpdateData(false);
         fake.messages.clear();
     }
+
+    FakeServices fake;
+    CReportEditorDlg dlg{fake};
+};
+
+// The message box of a failed check of the data exchange.
+inline FakeServices::Message ExchangeFailure(std::u16string text) {
+    return {std::move(text), u"VaritimCreator", MessageButtons::Ok, MessageIcon::Exclamation};
+}
+// A message box with an OK button.
+inline FakeServices::Message Ok(std::u16string text, std::u16string caption) {
+    return {std::move(text), std::move(caption), MessageButtons::Ok};
+}
+
+// A test on one editor and a temporary folder.
+class EditorTest : public ::testing::Test {
+protected:
+    void SetReport(const std::vector<std::string>& dataLines, int currentLine) {
+        harness.SetReport(dataLines, currentLine);
+    }
+    // Table lines from..to.
     std::vector<std::string> Lines(int from, int to) const {
         std::vector<std::string> lines;
         for (int i = from; i <= to; ++i) lines.push_back(dlg.m_lines[static_cast<std::size_t>(i)]);
         return lines;
     }
-    static FakeServices::Message ExchangeFailure(std::u16string text) {
-        return {std::move(text), u"VaritimCreator", MessageButtons::Ok, MessageIcon::Exclamation};
-    }
-    static FakeServices::Message Ok(std::u16string text, std::u16string caption) {
-        return {std::move(text), std::move(caption), MessageButtons::Ok};
-    }
+    // What the window shows in a control.
+    std::u16string Shown(ControlId id) { return fake.controls[id]; }
+
+    EditorHarness harness;
+    FakeServices& fake = harness.fake;
+    CReportEditorDlg& dlg = harness.dlg;
+    TempDir dir;
 };
 
 }  // namespace varitim::testing

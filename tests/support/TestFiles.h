@@ -2,11 +2,7 @@
 
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include "editor/ReportEditorDlg.h"
-#include "support/FakeServices.h"
+#include <string_view>
 
 namespace varitim::testing {
 
@@ -31,19 +27,5 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 std::u16string U16(std::string_view utf8);
 // UTF-16 to UTF-8, for readable failure messages.
 std::string U8(std::u16string_view text);
-
-// An editor after start-up, driven through the fake window.
-class EditorTest : public ::testing::Test {
-protected:
-    EditorTest() { dlg.OnInitDialog(); }
-    // A question that no test answered counts as No; none may go unnoticed.
-    void TearDown() override { EXPECT_EQ(fake.unexpectedQuestions, std::vector<std::u16string>{}); }
-    // The fake's control text for a form control.
-    std::u16string Shown(ControlId id) { return fake.controls[id]; }
-
-    FakeServices fake;
-    CReportEditorDlg dlg{fake};
-    TempDir dir;
-};
 
 }  // namespace varitim::testing
