@@ -12,14 +12,6 @@ VARITIM_PACKAGES=(
   xvfb xauth
 )
 
-varitim_missing_packages() {
-  local missing=() p
-  for p in "${VARITIM_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  echo "${missing[@]:-}"
-}
-
 varitim_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"
   elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then sudo "$@"
@@ -27,16 +19,24 @@ varitim_as_root() {
   fi
 }
 
-missing=$(varitim_missing_packages)
-if [ -n "$missing" ]; then
-  echo "Installing: $missing"
+# varitim_install PACKAGE...: installs those of the Debian packages that are
+# missing. The stages of .ci/run call it for what they need beyond the tests.
+varitim_install() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
   if ! { varitim_as_root apt-get update -qq && \
-         varitim_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null; }; then
+         varitim_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; }; then
     echo "Cannot install packages without root. Please run:" >&2
-    echo "  sudo apt-get install -y $missing" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
     exit 1
   fi
-fi
+}
+
+varitim_install "${VARITIM_PACKAGES[@]}"
 
 if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
   echo "Generating the German locale de_DE.UTF-8"
