@@ -34,18 +34,22 @@ LineFields SplitLineFields(std::u16string_view line, char16_t delimiter) {
 
 namespace {
 
+// Encodes first, so that a "?" standing for a character without a byte is
+// caught when "?" is the delimiter.
 std::string EncodeField(std::u16string_view field, char delimiter) {
-    std::u16string clean;
-    clean.reserve(field.size());
-    const char16_t wideDelimiter = DecodeCp1252(static_cast<unsigned char>(delimiter));
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        char16_t c = field[i];
-        if (c == u'\r' && i + 1 < field.size() && field[i + 1] == u'\n') ++i;  // CR LF is one break
-        if (c == u'\r' || c == u'\n' || c == wideDelimiter) c = u' ';
+    const std::string encoded = EncodeCp1252(field);
+    std::string clean;
+    clean.reserve(encoded.size());
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        char c = encoded[i];
+        if (c == '\r' && i + 1 < encoded.size() && encoded[i + 1] == '\n') ++i;  // CR LF is one break
+        if (c == '\r' || c == '\n' || c == delimiter) c = ' ';
         clean.push_back(c);
     }
-    return EncodeCp1252(clean);
+    return clean;
 }
+
+bool IsWhiteSpaceByte(char byte) { return IsWhiteSpace(DecodeCp1252(static_cast<unsigned char>(byte))); }
 
 }  // namespace
 
@@ -57,11 +61,13 @@ std::string BuildDataLine(const LineFields& fields, char delimiter) {
         encoded[k] = EncodeField(fields[k], delimiter);
         length += encoded[k].size();
     }
-    // Too long for a line: cut from the end of the last fields, keeping every delimiter.
-    for (std::size_t k = encoded.size(); k-- > 0 && length > kMaxLineBytes;) {
-        std::size_t cut = std::min(length - kMaxLineBytes, encoded[k].size());
-        encoded[k].resize(encoded[k].size() - cut);
-        length -= cut;
+    // Too long for one read piece: cut from the end of the last fields, keeping every delimiter.
+    for (std::size_t k = encoded.size(); k-- > 0 && length > kLinePieceBytes;) {
+        std::string& field = encoded[k];
+        std::size_t keep = field.size() - std::min(length - kLinePieceBytes, field.size());
+        while (keep > 0 && IsWhiteSpaceByte(field[keep - 1])) --keep;
+        length -= field.size() - keep;
+        field.resize(keep);
     }
     std::string line;
     line.reserve(length);

@@ -23,10 +23,15 @@ std::u16string TrimTrailingWhiteSpace(std::u16string_view text);
 // white space is removed from every field.
 LineFields SplitLineFields(std::u16string_view line, char16_t delimiter);
 
-// Builds the table line (Windows-1252 bytes) for the fields. The column
-// structure always survives: a line break (CR LF, CR or LF) or the delimiter
-// inside a field becomes one blank, and a line that would exceed 999 bytes is
-// shortened from the end of the remark (then of the fields before it).
+// Builds the table line (Windows-1252 bytes) for the fields. The fields are
+// encoded first (a character without a byte becomes "?"); then a line break
+// (CR LF, CR or LF) or a delimiter byte inside a field becomes one blank, so a
+// field cannot open a new column unless the delimiter is itself a blank. A
+// line longer than 899 bytes (its line feed included), which would come back
+// from the file in two pieces, is shortened from the end of the remark, then
+// of the fields before it; the fifteen delimiters, the two blanks and the line
+// feed always stay, and a shortened field loses the white space it then ends
+// in, so that loading and storing the line again leaves it as it is.
 std::string BuildDataLine(const LineFields& fields, char delimiter);
 
 }  // namespace varitim

@@ -12,6 +12,9 @@ inline constexpr int kLineBuffers = 200;   // buffers 0..199; buffer 0 is never 
 inline constexpr int kMaxLine = 199;       // highest line number the table holds
 inline constexpr int kFirstDataLine = 4;   // lines 1..3 are the header
 inline constexpr std::size_t kMaxLineBytes = 999;
+// The most bytes one read of a report file takes into a table line (its line
+// feed included); a longer file line is read as several pieces.
+inline constexpr std::size_t kLinePieceBytes = 899;
 inline constexpr int kColumns = 16;
 
 // The three header lines of every report this editor makes, each with its line feed.

@@ -245,6 +245,24 @@ TEST_F(FileCommands, AReportReadAndSavedUneditedKeepsEveryByte) {
     EXPECT_EQ(ReadBytes(path), ReadBytes(VARITIM_TEST_DATA_DIR "/mixed-line-ends.saved.txt"));
 }
 
+TEST_F(FileCommands, ALongRemarkIsSavedAsOneLineAndKeepsItsColumns) {
+    const fs::path path = MakeFile("r.txt", kHeader + kAlpha + "\r\n");
+    Read(path);
+    fake.Type(ControlId::Remark, std::u16string(940, u'r'));
+    ASSERT_TRUE(dlg.OnSaveChanges());
+    const std::string saved = ReadBytes(path);
+
+    Read(path);
+    EXPECT_EQ(dlg.m_lastLine, 5) << "the header, one data line and the trailing line";
+    EXPECT_EQ(dlg.m_lines[4].size(), 899u);
+    EXPECT_EQ(dlg.m_stb, u"Her");
+    EXPECT_EQ(dlg.m_remark, std::u16string(899 - 3 - 15 - 50, u'r'));
+    // Storing the line again from the form and saving changes no byte.
+    ASSERT_TRUE(dlg.OnSaveChanges());
+    EXPECT_EQ(ReadBytes(path), saved);
+    EXPECT_TRUE(fake.messages.empty());
+}
+
 TEST_F(FileCommands, SaveChecksTheFormStoresItAndShowsThePoints) {
     fs::path path = dir / "new.txt";
     fake.Choose(path);

@@ -54,23 +54,49 @@ TEST(LineCodec, KeepsTheColumnsWhenAFieldHoldsALineBreakOrTheDelimiter) {
     EXPECT_EQ(line.find('\r'), std::string::npos);
 }
 
-TEST(LineCodec, ShortensAnOverlongFormFromTheEndOfTheRemark) {
+TEST(LineCodec, ShortensAnOverlongFormToOneReadPieceFromTheEndOfTheRemark) {
+    // A built line, its line feed included, fits the 899 bytes that one read
+    // takes, so that it comes back from the file as one line.
     LineFields fields = Fields({u"Her", u"AR"});
     fields[14] = std::u16string(500, u'o');
     fields[15] = std::u16string(600, u'r');
     std::string line = BuildDataLine(fields, '|');
-    EXPECT_EQ(line.size(), 999u);
+    EXPECT_EQ(line.size(), 899u);
     EXPECT_EQ(line.substr(line.size() - 3), "  \n");
     LineFields back = SplitLineFields(DecodeCp1252(line), u'|');
     EXPECT_EQ(back[14], fields[14]);
-    EXPECT_EQ(back[15], std::u16string(999 - 3 - 15 - 5 - 500, u'r'));
+    EXPECT_EQ(back[15], std::u16string(899 - 3 - 15 - 5 - 500, u'r'));
 
     // Even sixteen huge fields stay within the line and keep their fifteen delimiters.
     LineFields huge;
     huge.fill(std::u16string(200, u'x'));
     line = BuildDataLine(huge, '|');
-    EXPECT_EQ(line.size(), 999u);
+    EXPECT_EQ(line.size(), 899u);
     EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 15);
+    EXPECT_EQ(SplitLineFields(DecodeCp1252(line), u'|')[15], u"");
+}
+
+TEST(LineCodec, AShortenedLineLoadsAndStoresBackUnchanged) {
+    // A cut that ends a field in a blank would lose that blank on the next
+    // load, and every further store would change the line again.
+    LineFields fields = Fields({u"Her", u"AR"});
+    fields[15] = std::u16string(874, u'r') + u" \u00a0" + std::u16string(200, u'r');  // the cut falls after the blanks
+    const std::string line = BuildDataLine(fields, '|');
+    EXPECT_LE(line.size(), 899u);
+    EXPECT_EQ(BuildDataLine(SplitLineFields(DecodeCp1252(line), u'|'), '|'), line);
+}
+
+TEST(LineCodec, ACharacterWithoutAByteNeverBecomesTheDelimiter) {
+    // With "?" as the delimiter, a character that the code page cannot hold
+    // (written as "?") must not open a new column.
+    LineFields fields = Fields({u"Her", u"R\u0100Z", u"min"});
+    fields[15] = u"a?b \U0001F600";
+    const std::string line = BuildDataLine(fields, '?');
+    EXPECT_EQ(line, "Her?R Z?min" + std::string(13, '?') + "a b    \n");
+    const LineFields back = SplitLineFields(DecodeCp1252(line), u'?');
+    EXPECT_EQ(back[1], u"R Z");
+    EXPECT_EQ(back[2], u"min");
+    EXPECT_EQ(back[15], u"a b");
 }
 
 }  // namespace
