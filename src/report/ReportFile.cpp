@@ -1,6 +1,7 @@
 #include "report/ReportFile.h"
 
-#include <fstream>
+#include "report/FileSystem.h"
+
 #include <random>
 #include <system_error>
 
@@ -28,37 +29,37 @@ std::filesystem::path FreshNameBeside(const std::filesystem::path& target) {
 
 }  // namespace
 
-ReadOutcome ReadReportFile(const std::filesystem::path& path) {
+ReadOutcome SplitReportFile(std::string_view bytes) {
     ReadOutcome outcome;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return outcome;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return outcome;
-
-    std::streambuf& buffer = *in.rdbuf();
-    constexpr int kEnd = std::char_traits<char>::eof();
-    auto next = [&buffer]() -> int {
-        int c = buffer.sbumpc();
-        if (c == '\r' && buffer.sgetc() == '\n') c = buffer.sbumpc();  // CR LF reads as LF
-        return c;
-    };
-    for (;;) {
-        std::string piece;
-        int c = kEnd;
-        while (piece.size() < kReadPieceBytes && (c = next()) != kEnd) {
-            piece.push_back(static_cast<char>(c));
-            if (c == '\n') break;
-        }
-        if (piece.empty()) break;
-        if (outcome.lines.size() == kMaxFileTableLines) {
-            outcome.status = ReadOutcome::Status::TooManyLines;
-            return outcome;
-        }
-        outcome.lines.push_back(std::move(piece));
-    }
-    if (in.bad()) return outcome;
     outcome.status = ReadOutcome::Status::Ok;
+    std::string line;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t lf = bytes.find('\n', start);
+        if (lf == std::string_view::npos) {
+            line.assign(bytes.substr(start));
+            start = bytes.size();
+        } else {
+            const std::size_t end = lf > start && bytes[lf - 1] == '\r' ? lf - 1 : lf;  // CR LF reads as LF
+            line.assign(bytes.substr(start, end - start));
+            line.push_back('\n');
+            start = lf + 1;
+        }
+        for (std::size_t piece = 0; piece < line.size(); piece += kLinePieceBytes) {
+            if (outcome.lines.size() == kMaxFileTableLines) {
+                outcome.status = ReadOutcome::Status::TooManyLines;
+                return outcome;
+            }
+            outcome.lines.push_back(line.substr(piece, kLinePieceBytes));
+        }
+    }
     return outcome;
+}
+
+ReadOutcome ReadReportFile(const std::filesystem::path& path) {
+    // One byte more than the largest report that fits tells a longer file.
+    const std::optional<std::string> bytes = ReadFileStart(path, kMaxReportFileBytes + 1);
+    if (!bytes) return ReadOutcome{};
+    return SplitReportFile(*bytes);
 }
 
 ReportFileWriter::~ReportFileWriter() { Discard(); }

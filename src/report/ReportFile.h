@@ -4,18 +4,21 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "report/ReportDocument.h"
 
 // Report files on disk: CR LF line ends there, a single LF in the table.
 
 namespace varitim {
 
-// A file line longer than this is read as several table lines, which the
-// writer joins again.
-inline constexpr std::size_t kReadPieceBytes = 899;
 // Table lines a file may fill: the table ends at line 199 and the line after
 // the file is the free trailing line.
 inline constexpr std::size_t kMaxFileTableLines = 198;
+// A file that fits the table is no longer than this: a table line takes at
+// most 899 bytes of it, and one more for the CR dropped before its LF.
+inline constexpr std::size_t kMaxReportFileBytes = kMaxFileTableLines * (kLinePieceBytes + 1);
 
 struct ReadOutcome {
     enum class Status { Ok, CannotOpen, TooManyLines };
@@ -23,8 +26,13 @@ struct ReadOutcome {
     std::vector<std::string> lines;  // table lines 1..N, each with its LF (a split piece has none)
 };
 
-// Reads a report file as text: CR LF becomes LF, a line ending in LF alone is
-// taken too, and a line longer than 899 bytes is split into pieces.
+// Splits the bytes of a report file into table lines: CR LF becomes LF, a line
+// ending in LF alone is taken too, and a line longer than 899 bytes (its LF
+// included) is split into pieces of 899 bytes. More lines than the table
+// holds: TooManyLines, with the lines that fit.
+ReadOutcome SplitReportFile(std::string_view bytes);
+
+// Reads a report file in one go and splits it.
 ReadOutcome ReadReportFile(const std::filesystem::path& path);
 
 // Writes a report so that the previous file is never lost: the new content goes

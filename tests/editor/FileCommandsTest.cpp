@@ -70,6 +70,13 @@ TEST_F(FileCommands, ReadsLinesAsTheFileHoldsThem) {
         {"a 999-byte line in two pieces", "Varitim\n=|\n" + longLine + "\r\nz\n",
          {"Varitim\n", "=|\n", std::string(899, 'x'), std::string(100, 'x') + "\n", "z\n", ""}},
         {"no final line end", "Varitim\n#DELIM=|\nlast", {"Varitim\n", "#DELIM=|\n", "last", ""}},
+        // Where CR LF meets the end of a piece: 898 bytes and the LF are one
+        // piece, 899 bytes leave the LF for a piece of its own.
+        {"CR LF ending the 899th byte", "Varitim\n=|\n" + std::string(898, 'x') + "\r\n",
+         {"Varitim\n", "=|\n", std::string(898, 'x') + "\n", ""}},
+        {"CR LF after 899 bytes", "Varitim\n=|\n" + std::string(899, 'x') + "\r\n",
+         {"Varitim\n", "=|\n", std::string(899, 'x'), "\n", ""}},
+        {"a lone CR before CR LF stays", "Varitim\n=|\nab\r\r\n", {"Varitim\n", "=|\n", "ab\r\n", ""}},
     };
     for (const auto& c : cases) {
         EditorHarness harness;
