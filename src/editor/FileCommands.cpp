@@ -1,5 +1,7 @@
 // Reading, creating and saving report files, and the check before saving.
 
+#include <algorithm>
+
 #include "editor/ReportEditorDlg.h"
 #include "report/FormCheck.h"
 #include "report/ReportFile.h"
@@ -34,7 +36,7 @@ void CReportEditorDlg::OnReadFile() {
         return;
     }
     if (file.status == ReadOutcome::Status::TooManyLines) {
-        m_services.MessageBox(u"Die Datei hat mehr als 198 Zeilen. Ein Bericht kann höchstens 198 Zeilen haben; "
+        m_services.MessageBox(u"Die Datei hat mehr als 199 Zeilen. Ein Bericht kann höchstens 199 Zeilen haben; "
                               u"die Datei wurde nicht gelesen.",
                               *chosen, MessageButtons::Ok);
         return;
@@ -43,15 +45,27 @@ void CReportEditorDlg::OnReadFile() {
     m_targetFile = *path;
     const int fileLines = static_cast<int>(file.lines.size());
     for (int k = 1; k <= fileLines; ++k) m_lines[static_cast<std::size_t>(k)] = std::move(file.lines[static_cast<std::size_t>(k - 1)]);
-    m_lines[static_cast<std::size_t>(fileLines + 1)].clear();
-    m_lastLine = fileLines + 1;
 
-    const std::string& secondLine = m_lines[2];
+    const std::string secondLine = fileLines >= 2 ? m_lines[2] : std::string();
     const auto equals = secondLine.find('=');
     if (equals == std::string::npos || equals + 1 >= secondLine.size() || !IsUsableDelimiter(secondLine[equals + 1]))
         m_services.MessageBox(u"Zweite Zeile muss ein '=' enthalten", u"Fehler in zweiter Zeile:", MessageButtons::Ok);
     else
         m_delimiter = secondLine[equals + 1];
+
+    // A file of one or two lines still makes a whole report: the header lines
+    // it lacks come from the start-up header, so that the first observation
+    // typed lands in a data line and not in a header slot.
+    if (fileLines < 2) m_lines[2] = "#DELIM=" + std::string(1, m_delimiter) + "\n";
+    if (fileLines < 3) m_lines[3] = kHeaderLines[2];
+    const int tableLines = std::max(fileLines, kFirstDataLine - 1);
+    // The free line for a further observation, when the table has room for it.
+    if (tableLines < m_maxLine) {
+        m_lines[static_cast<std::size_t>(tableLines + 1)].clear();
+        m_lastLine = tableLines + 1;
+    } else {
+        m_lastLine = m_maxLine;
+    }
 
     // The line the form edited may lie beyond the report just read: edit its last line then.
     if (m_currentLine > m_lastLine) m_currentLine = m_lastLine;

@@ -36,7 +36,10 @@ ReadOutcome SplitReportFile(std::string_view bytes) {
     for (std::size_t start = 0; start < bytes.size();) {
         const std::size_t lf = bytes.find('\n', start);
         if (lf == std::string_view::npos) {
+            // Without its line end, whatever the table later puts after this
+            // line would be written onto it.
             line.assign(bytes.substr(start));
+            line.push_back('\n');
             start = bytes.size();
         } else {
             const std::size_t end = lf > start && bytes[lf - 1] == '\r' ? lf - 1 : lf;  // CR LF reads as LF

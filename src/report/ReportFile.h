@@ -13,9 +13,11 @@
 
 namespace varitim {
 
-// Table lines a file may fill: the table ends at line 199 and the line after
-// the file is the free trailing line.
-inline constexpr std::size_t kMaxFileTableLines = 198;
+// Table lines a file may fill: the whole table, lines 1 to 199. (A file of
+// fewer lines is followed by a free trailing line in the table; a full one
+// is what "neue Zeile, Kopie" or a folder import can leave behind, and the
+// editor must read every report it writes.)
+inline constexpr std::size_t kMaxFileTableLines = kMaxLine;
 // A file that fits the table is no longer than this: a table line takes at
 // most 899 bytes of it, and one more for the CR dropped before its LF.
 inline constexpr std::size_t kMaxReportFileBytes = kMaxFileTableLines * (kLinePieceBytes + 1);
@@ -27,9 +29,10 @@ struct ReadOutcome {
 };
 
 // Splits the bytes of a report file into table lines: CR LF becomes LF, a line
-// ending in LF alone is taken too, and a line longer than 899 bytes (its LF
-// included) is split into pieces of 899 bytes. More lines than the table
-// holds: TooManyLines, with the lines that fit.
+// ending in LF alone is taken too, the last line reads as if it ended with a
+// line end (many editors save it without), and a line longer than 899 bytes
+// (its LF included) is split into pieces of 899 bytes. More lines than the
+// table holds: TooManyLines, with the lines that fit.
 ReadOutcome SplitReportFile(std::string_view bytes);
 
 // Reads a report file in one go and splits it.

@@ -69,7 +69,11 @@ TEST_F(FileCommands, ReadsLinesAsTheFileHoldsThem) {
         {"LF line ends and a lone CR kept", "VarTim\nx=;\na\rb\n", {"VarTim\n", "x=;\n", "a\rb\n", ""}},
         {"a 999-byte line in two pieces", "Varitim\n=|\n" + longLine + "\r\nz\n",
          {"Varitim\n", "=|\n", std::string(899, 'x'), std::string(100, 'x') + "\n", "z\n", ""}},
-        {"no final line end", "Varitim\n#DELIM=|\nlast", {"Varitim\n", "#DELIM=|\n", "last", ""}},
+        // The last line reads as if it ended with a line end, as many editors save it.
+        {"no final line end", "Varitim\n#DELIM=|\nlast", {"Varitim\n", "#DELIM=|\n", "last\n", ""}},
+        {"no final line end after a lone CR", "Varitim\n#DELIM=|\nlast\r", {"Varitim\n", "#DELIM=|\n", "last\r\n", ""}},
+        {"no final line end after 899 bytes", "Varitim\n=|\n" + std::string(899, 'x'),
+         {"Varitim\n", "=|\n", std::string(899, 'x'), "\n", ""}},
         // Where CR LF meets the end of a piece: 898 bytes and the LF are one
         // piece, 899 bytes leave the LF for a piece of its own.
         {"CR LF ending the 899th byte", "Varitim\n=|\n" + std::string(898, 'x') + "\r\n",
@@ -97,10 +101,14 @@ TEST_F(FileCommands, RefusedReadsChangeNothing) {
     const auto controlsBefore = fake.controls;
 
     std::string tooLong = kHeader;
-    for (int i = 0; i < 196; ++i) tooLong += kBeta + "\r\n";  // 199 table lines: one too many
+    for (int i = 0; i < 197; ++i) tooLong += kBeta + "\r\n";  // 200 table lines: one too many
     const fs::path missing = dir / "missing.txt";
     const fs::path capitals = MakeFile("caps.txt", "#TYPE= KSOVARITIM\r\n#DELIM=;\r\n");
     const fs::path tooLongFile = MakeFile("long.txt", tooLong);
+    const fs::path hugeLine = MakeFile("huge.txt", "#TYPE= KSOVaritim " + std::string(200 * 900, 'x'));
+    const Message tooMany = Ok(u"Die Datei hat mehr als 199 Zeilen. Ein Bericht kann höchstens 199 Zeilen haben; "
+                               u"die Datei wurde nicht gelesen.",
+                               PathText(tooLongFile));
     const struct {
         fs::path path;
         Message message;
@@ -109,9 +117,8 @@ TEST_F(FileCommands, RefusedReadsChangeNothing) {
         {dir.path(), Ok(u"Datei nicht lesbar", PathText(dir.path()))},
         {capitals, Ok(u"Erste Zeile muss Varitim oder VarTim enthalten", u"Fehler in ersten Zeile:")},
         {MakeFile("empty.txt", ""), Ok(u"Erste Zeile muss Varitim oder VarTim enthalten", u"Fehler in ersten Zeile:")},
-        {tooLongFile, Ok(u"Die Datei hat mehr als 198 Zeilen. Ein Bericht kann höchstens 198 Zeilen haben; "
-                         u"die Datei wurde nicht gelesen.",
-                         PathText(tooLongFile))},
+        {tooLongFile, tooMany},
+        {hugeLine, Ok(tooMany.text, PathText(hugeLine))},
     };
     for (const auto& c : cases) {
         fake.messages.clear();
@@ -149,6 +156,80 @@ TEST_F(FileCommands, ReadsTheLargestReportThatFits) {
     EXPECT_EQ(dlg.m_lines[199], "");
 }
 
+TEST_F(FileCommands, ReadsBackAFullTableThatItSaved) {
+    // Lines 4 to 199 hold data, as "neue Zeile, Kopie" or an import leaves a
+    // full table: the file then has 199 lines and no room for a trailing one.
+    Read(MakeFile("full.txt", kHeader));
+    SetReport(std::vector<std::string>(196, kBeta), 199);
+    fake.Type(ControlId::Remark, u"Zeile 199");
+    ASSERT_TRUE(dlg.OnSaveChanges());
+    const std::vector<std::string> saved = Lines(1, 199);
+
+    Read(dir / "full.txt");
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(dlg.m_lastLine, 199);
+    EXPECT_EQ(dlg.m_currentLine, 199);
+    EXPECT_EQ(Lines(1, 199), saved);
+    EXPECT_EQ(Shown(ControlId::Remark), u"Zeile 199");
+}
+
+TEST_F(FileCommands, AShortFileGetsTheMissingHeaderLinesAndAnEmptyDataLine) {
+    // The report read before ends at line 8, uses ";" and edits its line 8.
+    Read(MakeFile("long.txt", "#TYPE= KSOVaritim\n#DELIM=;\nkopf\na\nb\nc\nd\n"));
+    dlg.m_currentLine = 8;
+    const std::string heading = "#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<Message> messages;
+        std::string secondLine;
+    } cases[] = {
+        // Without a second line the delimiter in force stays, after the usual warning.
+        {"one line", "#TYPE= KSOVaritim\r\n",
+         {Ok(u"Zweite Zeile muss ein '=' enthalten", u"Fehler in zweiter Zeile:")}, "#DELIM=;\n"},
+        {"two lines", "#TYPE= KSOVaritim\r\n#DELIM=|\r\n", {}, "#DELIM=|\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = MakeFile("short.txt", c.bytes);
+        fake.messages.clear();
+        Read(path);
+        EXPECT_EQ(fake.messages, c.messages);
+        EXPECT_EQ(Lines(1, 4), (std::vector<std::string>{"#TYPE= KSOVaritim\n", c.secondLine, heading, ""}));
+        EXPECT_EQ(dlg.m_lastLine, 4);
+        EXPECT_EQ(dlg.m_currentLine, 4);
+        EXPECT_EQ(Shown(ControlId::ShownLine), u"4");
+
+        // An observation typed now is a data line of the file.
+        fake.Type(ControlId::StarName, u"RZ");
+        fake.messages.clear();
+        ASSERT_TRUE(dlg.OnSaveChanges());
+        const char delimiter = c.secondLine[7];
+        const std::string data = delimiter + std::string("RZ") + std::string(14, delimiter) + "  \r\n";
+        EXPECT_EQ(ReadBytes(path), "#TYPE= KSOVaritim\r\n" + c.secondLine.substr(0, 8) + "\r\n" +
+                                       heading.substr(0, heading.size() - 1) + "\r\n" + data);
+        Read(path);
+        EXPECT_EQ(dlg.m_starName, u"RZ");
+        EXPECT_EQ(dlg.m_lastLine, 5);
+    }
+}
+
+TEST_F(FileCommands, AnObservationAfterALastLineWithoutLineEndGetsALineOfItsOwn) {
+    const fs::path path = MakeFile("r.txt", kHeader + kAlpha);  // no CR LF after the last line
+    dlg.m_currentLine = 9;  // as a longer report read before leaves it
+    Read(path);
+    ASSERT_EQ(dlg.m_currentLine, 5) << "the trailing line, while line 4 stays as read";
+    for (auto [id, text] : {std::pair{ControlId::Stb, u"Cas"}, {ControlId::StarName, u"RZ"}, {ControlId::Phase, u"max"},
+                            {ControlId::Error, u"0.0003"}, {ControlId::Phot, u"C"}, {ControlId::Count, u"198"},
+                            {ControlId::Ob, u"XKW"}})
+        fake.Type(id, text);
+    ASSERT_TRUE(dlg.OnSaveChanges());
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(ReadBytes(path), kHeader + kAlpha + "\r\n" +
+                                   DataLine({{0, "Cas"}, {1, "RZ"}, {2, "max"}, {5, "0.0003"}, {9, "C"}, {12, "198"}, {13, "XKW"}},
+                                            "  \r\n"));
+}
+
 TEST_F(FileCommands, TakesTheDelimiterFromTheSecondLine) {
     Read(MakeFile("semi.txt", "#TYPE= KSOVaritim\n#DELIM=;\nkopf\nHer;AR;min\n"));
     EXPECT_EQ(dlg.m_delimiter, ';');
@@ -163,7 +244,7 @@ TEST_F(FileCommands, TakesTheDelimiterFromTheSecondLine) {
         Read(MakeFile("warn.txt", "#TYPE= KSOVaritim\n" + second));
         EXPECT_EQ(fake.messages, std::vector{Ok(u"Zweite Zeile muss ein '=' enthalten", u"Fehler in zweiter Zeile:")});
         EXPECT_EQ(dlg.m_delimiter, ';');
-        EXPECT_EQ(dlg.m_lines[2], second);
+        EXPECT_EQ(dlg.m_lines[2], second.ends_with('\n') ? second : second + "\n");
         EXPECT_EQ(dlg.m_pathShown, u"Varitim: " + PathText(dir / "warn.txt"));
     }
 }
@@ -245,7 +326,9 @@ TEST_F(FileCommands, AReportReadAndSavedUneditedKeepsEveryByte) {
     fs::path path = dir / "mixed.txt";
     fs::copy_file(VARITIM_TEST_DATA_DIR "/mixed-line-ends.txt", path);
     Read(path);
-    EXPECT_EQ(dlg.m_lastLine, 9);  // seven file lines, the long one in two pieces, and the trailing line
+    // Seven file lines, the long one in two pieces, and the trailing line. The
+    // last file line has no line end and gets one, so the saved file ends in CR LF.
+    EXPECT_EQ(dlg.m_lastLine, 9);
     dlg.OnNextLine();              // stores line 4 and loads the line with euro sign, quotes and dashes
     dlg.OnPreviousLine();          // stores that line again from the form
     EXPECT_TRUE(dlg.OnSaveChanges());
