@@ -15,6 +15,22 @@ bool IsUsableDelimiter(char c) { return c != '\n' && c != '\r' && c != '\0'; }
 
 std::u16string Shown(const std::u16string& path) { return u"Varitim: " + path; }
 
+// What the observer is told when a save did not fully succeed; never that the
+// report was saved when its bytes did not all reach the disk.
+std::u16string_view SaveFailureText(WriteStatus status) {
+    switch (status) {
+        case WriteStatus::Ok: return {};
+        case WriteStatus::CannotOpen: return u"File konnte nicht geöffnet werden";
+        case WriteStatus::Failed:
+            return u"Fehler beim Schreiben: der Bericht wurde nicht gespeichert, die Datei ist unverändert.";
+        case WriteStatus::FailedInPlace:
+            return u"Fehler beim Schreiben: der Bericht wurde nur zum Teil gespeichert, die Datei kann unvollständig sein.";
+        case WriteStatus::NotConfirmed:
+            return u"Der Bericht wurde geschrieben, aber das System hat nicht bestätigt, dass er dauerhaft gespeichert ist.";
+    }
+    return u"Fehler beim Schreiben";
+}
+
 }  // namespace
 
 void CReportEditorDlg::OnReadFile() {
@@ -83,9 +99,10 @@ void CReportEditorDlg::OnNewFile() {
     if (!chosen) return;
 
     std::optional<std::filesystem::path> path = ToFileSystemPath(*chosen);
-    const auto written = path ? WriteReportFile(*path, std::span(m_lines).subspan(1, kHeaderLines.size()))
-                              : ReportFileWriter::Status::CannotOpen;
-    if (written != ReportFileWriter::Status::Ok) {
+    const WriteStatus written =
+        path ? WriteReportFile(*path, std::span(m_lines).subspan(1, kHeaderLines.size()), m_fileSystem)
+             : WriteStatus::CannotOpen;
+    if (written != WriteStatus::Ok) {
         m_services.MessageBox(u"Datei konnte nicht angelegt werden", *chosen, MessageButtons::Ok);
         return;
     }
@@ -105,22 +122,22 @@ bool CReportEditorDlg::OnSaveChanges() {
         m_services.MessageBox(u"Ziel-File nicht festgelegt", u"File konnte nicht geöffnet werden", MessageButtons::Ok);
         return false;
     }
-    ReportFileWriter writer;
-    if (writer.Open(m_targetFile) != ReportFileWriter::Status::Ok) {
+    // Checked before anything is taken from the form: a report that cannot be
+    // written changes nothing in memory either.
+    ReportFileWriter writer(m_fileSystem);
+    if (writer.CheckTarget(m_targetFile) != WriteStatus::Ok) {
         m_services.MessageBox(u"File konnte nicht geöffnet werden", path, MessageButtons::Ok);
         return false;
     }
     UpdateData(true);
     ValidateForm();
     StoreFormIntoLine(m_currentLine);
-    const bool written = writer.Commit(std::span(m_lines).subspan(1, static_cast<std::size_t>(m_lastLine))) ==
-                         ReportFileWriter::Status::Ok;
-    if (!written)
-        m_services.MessageBox(u"Fehler beim Schreiben: der Bericht wurde nicht gespeichert, "
-                              u"die Datei ist unverändert.",
-                              path, MessageButtons::Ok);
+    // Only now, with every message of the pull and the check answered, does a
+    // file beside the report exist, and only until Write returns.
+    const WriteStatus written = writer.Write(m_targetFile, std::span(m_lines).subspan(1, static_cast<std::size_t>(m_lastLine)));
+    if (written != WriteStatus::Ok) m_services.MessageBox(std::u16string(SaveFailureText(written)), path, MessageButtons::Ok);
     OnRefreshPreview();
-    return written;
+    return written == WriteStatus::Ok;
 }
 
 void CReportEditorDlg::ValidateForm() {

@@ -5,7 +5,8 @@
 
 namespace varitim {
 
-CReportEditorDlg::CReportEditorDlg(IPlatformServices& services) : m_services(services) {}
+CReportEditorDlg::CReportEditorDlg(IPlatformServices& services, FileSystem& fileSystem)
+    : m_services(services), m_fileSystem(fileSystem) {}
 
 void CReportEditorDlg::OnInitDialog() {
     UpdateData(false);  // the window's first push, with every member empty or zero

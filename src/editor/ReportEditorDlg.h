@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "editor/PlatformServices.h"
+#include "report/FileSystem.h"
 #include "report/ReportDocument.h"
 
 namespace varitim {
@@ -16,7 +17,8 @@ inline constexpr std::u16string_view kWindowTitle = u"VaritimCreator 0.73";
 // platform services (message boxes, file dialogs, the controls' texts).
 class CReportEditorDlg : public ReportDocument, public ReportForm {
 public:
-    explicit CReportEditorDlg(IPlatformServices& services);
+    // Report files are read and written through fileSystem.
+    explicit CReportEditorDlg(IPlatformServices& services, FileSystem& fileSystem = NativeFileSystem());
 
     // Start-up: header lines, delimiter, counters, then a push.
     void OnInitDialog();
@@ -84,6 +86,7 @@ private:
     void SetPhase(std::u16string_view phase);
 
     IPlatformServices& m_services;
+    FileSystem& m_fileSystem;
 };
 
 // The text of the "Hilfe" button.

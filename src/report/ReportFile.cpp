@@ -1,30 +1,33 @@
 #include "report/ReportFile.h"
 
-#include "report/FileSystem.h"
-
 #include <random>
 #include <system_error>
 
 namespace varitim {
 namespace {
 
-std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
-#ifdef _WIN32
-    std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(path.c_str(), wideMode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
+// The file that a report path names: a link is followed, so that the file it
+// points to is replaced and the link stays.
+std::filesystem::path Resolved(const std::filesystem::path& target) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(target, ec)) return target;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
+    return ec ? target : resolved;
 }
 
-std::filesystem::path FreshNameBeside(const std::filesystem::path& target) {
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+std::uint64_t RandomNumber() {
     static std::mt19937_64 generator{std::random_device{}()};
-    char suffix[17];
-    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
-    std::filesystem::path name = ".";
-    name += target.filename().native();
-    name += std::string(".") + suffix + ".tmp";
-    return target.parent_path() / name;
+    return generator();
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
 }
 
 }  // namespace
@@ -65,87 +68,137 @@ ReadOutcome ReadReportFile(const std::filesystem::path& path) {
     return SplitReportFile(*bytes);
 }
 
-ReportFileWriter::~ReportFileWriter() { Discard(); }
-
-void ReportFileWriter::Discard() {
-    if (m_file != nullptr) std::fclose(m_file);
-    m_file = nullptr;
-    if (!m_temporary.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(m_temporary, ec);
-        m_temporary.clear();
-    }
-}
-
-ReportFileWriter::Status ReportFileWriter::Open(const std::filesystem::path& target) {
-    Discard();
-    std::error_code ec;
-    m_target = target;
-    // Replace the file a link points to, not the link.
-    if (std::filesystem::is_symlink(target, ec)) {
-        std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
-        if (!ec) m_target = resolved;
-    }
-    const bool exists = std::filesystem::exists(m_target, ec);
-    if (exists) {
-        if (std::filesystem::is_directory(m_target, ec)) return Status::CannotOpen;
-        // A write-protected report stays protected.
-        std::FILE* probe = OpenFile(m_target, "r+b");
-        if (probe == nullptr) return Status::CannotOpen;
-        std::fclose(probe);
-    }
-    for (int attempt = 0; attempt < 16 && m_file == nullptr; ++attempt) {
-        m_temporary = FreshNameBeside(m_target);
-        m_file = OpenFile(m_temporary, "wbx");
-        if (m_file == nullptr && std::filesystem::exists(m_temporary, ec)) continue;
-        if (m_file == nullptr) break;
-    }
-    if (m_file == nullptr) {
-        m_temporary.clear();
-        return Status::CannotOpen;
-    }
-    if (exists) {
-        auto permissions = std::filesystem::status(m_target, ec).permissions();
-        if (!ec) std::filesystem::permissions(m_temporary, permissions, ec);
-    }
-    return Status::Ok;
-}
-
-ReportFileWriter::Status ReportFileWriter::Commit(std::span<const std::string> lines) {
-    if (m_file == nullptr) return Status::CannotOpen;
-    bool ok = true;
+std::string ReportFileBytes(std::span<const std::string> lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 1;
+    std::string bytes;
+    bytes.reserve(size);
     for (const std::string& line : lines) {
-        std::size_t start = 0;
-        while (ok && start < line.size()) {
-            std::size_t lf = line.find('\n', start);
-            std::size_t end = lf == std::string::npos ? line.size() : lf;
-            ok = std::fwrite(line.data() + start, 1, end - start, m_file) == end - start;
-            if (ok && lf != std::string::npos) ok = std::fwrite("\r\n", 1, 2, m_file) == 2;
-            start = end + (lf == std::string::npos ? 0 : 1);
+        for (char c : line) {
+            if (c == '\n') bytes.push_back('\r');
+            bytes.push_back(c);
         }
-        if (!ok) break;
     }
-    ok = ok && std::fflush(m_file) == 0 && std::ferror(m_file) == 0;
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    if (!ok || !closed) {
-        Discard();
-        return Status::WriteFailed;
-    }
-    std::error_code ec;
-    std::filesystem::rename(m_temporary, m_target, ec);
-    if (ec) {
-        Discard();
-        return Status::WriteFailed;
-    }
-    m_temporary.clear();
-    return Status::Ok;
+    return bytes;
 }
 
-ReportFileWriter::Status WriteReportFile(const std::filesystem::path& target, std::span<const std::string> lines) {
-    ReportFileWriter writer;
-    if (auto status = writer.Open(target); status != ReportFileWriter::Status::Ok) return status;
-    return writer.Commit(lines);
+std::filesystem::path TemporaryFileOf(const std::filesystem::path& report, std::uint64_t number) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string suffix = ".0000000000000000.tmp";
+    for (std::size_t i = 16; i > 0; --i, number >>= 4) suffix[i] = kDigits[number & 0xF];
+    std::filesystem::path name = ".";
+    name += report.filename().native();
+    name += suffix;
+    return FolderOf(report) / name;
+}
+
+bool IsTemporaryFileOf(const std::filesystem::path& report, const std::filesystem::path& candidate) {
+    using String = std::filesystem::path::string_type;
+    const String name = candidate.filename().native();
+    const String own = report.filename().native();
+    // "." own "." sixteen digits ".tmp"
+    if (own.empty() || name.size() != own.size() + 22) return false;
+    if (name[0] != '.' || name.compare(1, own.size(), own) != 0) return false;
+    const std::size_t digits = own.size() + 2;
+    if (name[digits - 1] != '.') return false;
+    for (std::size_t i = digits; i < digits + 16; ++i) {
+        const auto c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    const std::size_t end = digits + 16;
+    return name[end] == '.' && name[end + 1] == 't' && name[end + 2] == 'm' && name[end + 3] == 'p';
+}
+
+ReportFileWriter::ReportFileWriter(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
+
+std::optional<FileSystem::Handle> ReportFileWriter::CreateTemporary(const std::filesystem::path& report,
+                                                                    std::filesystem::path& name) {
+    std::error_code ec;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        name = TemporaryFileOf(report, RandomNumber());
+        if (std::optional<FileSystem::Handle> file = m_fileSystem.CreateExclusive(name, ec)) return file;
+        // Taken (a crash may have left it): try another name; anything else
+        // means the folder takes no new file.
+        if (ec != std::errc::file_exists && !Exists(name)) break;
+    }
+    name.clear();
+    return std::nullopt;
+}
+
+WriteStatus ReportFileWriter::CheckTarget(const std::filesystem::path& target) {
+    const std::filesystem::path report = Resolved(target);
+    std::error_code ec;
+    if (Exists(report)) {
+        const std::optional<FileSystem::Handle> file = m_fileSystem.OpenExisting(report, ec);
+        if (!file) return WriteStatus::CannotOpen;
+        m_fileSystem.Close(*file, ec);
+        return WriteStatus::Ok;
+    }
+    std::filesystem::path probe;
+    const std::optional<FileSystem::Handle> file = CreateTemporary(report, probe);
+    if (!file) return WriteStatus::CannotOpen;
+    m_fileSystem.Close(*file, ec);
+    m_fileSystem.Remove(probe, ec);
+    return WriteStatus::Ok;
+}
+
+WriteStatus ReportFileWriter::Write(const std::filesystem::path& target, std::span<const std::string> lines) {
+    const std::string bytes = ReportFileBytes(lines);
+    const std::filesystem::path report = Resolved(target);
+    std::error_code ec;
+    std::filesystem::path temporary;
+    const std::optional<FileSystem::Handle> file = CreateTemporary(report, temporary);
+    if (!file) return Exists(report) ? WriteInPlace(report, bytes) : WriteStatus::CannotOpen;
+
+    // The access rights are no part of the report: a file that cannot take
+    // them is still the report.
+    if (Exists(report)) m_fileSystem.CopyAccess(report, *file, ec);
+    const bool written = m_fileSystem.Write(*file, bytes, ec) && m_fileSystem.Sync(*file, ec);
+    const bool closed = m_fileSystem.Close(*file, ec);
+    if (!written || !closed || !m_fileSystem.Replace(temporary, report, ec)) {
+        m_fileSystem.Remove(temporary, ec);
+        return WriteStatus::Failed;
+    }
+    RemoveCrashLeftovers(report);
+    return m_fileSystem.SyncFolder(FolderOf(report), ec) ? WriteStatus::Ok : WriteStatus::NotConfirmed;
+}
+
+WriteStatus ReportFileWriter::WriteInPlace(const std::filesystem::path& report, std::string_view bytes) {
+    std::error_code ec;
+    const std::optional<FileSystem::Handle> file = m_fileSystem.OpenExisting(report, ec);
+    if (!file) return WriteStatus::CannotOpen;
+    // Room for the new length first: when the disk has none, not a byte of
+    // the report has changed yet.
+    const std::optional<std::uint64_t> oldSize = m_fileSystem.Size(*file, ec);
+    if (!oldSize || !m_fileSystem.Reserve(*file, bytes.size(), ec)) {
+        if (oldSize) m_fileSystem.Resize(*file, *oldSize, ec);
+        m_fileSystem.Close(*file, ec);
+        return WriteStatus::Failed;
+    }
+    const bool written = m_fileSystem.Write(*file, bytes, ec) && m_fileSystem.Resize(*file, bytes.size(), ec) &&
+                         m_fileSystem.Sync(*file, ec);
+    const bool closed = m_fileSystem.Close(*file, ec);
+    return written && closed ? WriteStatus::Ok : WriteStatus::FailedInPlace;
+}
+
+void ReportFileWriter::RemoveCrashLeftovers(const std::filesystem::path& report) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator entry(FolderOf(report), ec), end; !ec && entry != end;
+         entry.increment(ec)) {
+        std::error_code typeError;
+        if (IsTemporaryFileOf(report, entry->path()) &&
+            entry->symlink_status(typeError).type() == std::filesystem::file_type::regular) {
+            std::error_code removeError;
+            m_fileSystem.Remove(entry->path(), removeError);
+        }
+    }
+}
+
+WriteStatus WriteReportFile(const std::filesystem::path& target, std::span<const std::string> lines,
+                            FileSystem& fileSystem) {
+    ReportFileWriter writer(fileSystem);
+    if (const WriteStatus status = writer.CheckTarget(target); status != WriteStatus::Ok) return status;
+    return writer.Write(target, lines);
 }
 
 }  // namespace varitim

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "report/FileSystem.h"
 #include "report/ReportDocument.h"
 
 // Report files on disk: CR LF line ends there, a single LF in the table.
@@ -38,33 +40,55 @@ ReadOutcome SplitReportFile(std::string_view bytes);
 // Reads a report file in one go and splits it.
 ReadOutcome ReadReportFile(const std::filesystem::path& path);
 
-// Writes a report so that the previous file is never lost: the new content goes
-// into a fresh file beside the target, which then takes the target's place in
-// one rename (with the old file's permissions). Until Commit succeeds the
-// target stays as it was.
-class ReportFileWriter {
-public:
-    enum class Status { Ok, CannotOpen, WriteFailed };
-
-    ReportFileWriter() = default;
-    ReportFileWriter(const ReportFileWriter&) = delete;
-    ReportFileWriter& operator=(const ReportFileWriter&) = delete;
-    ~ReportFileWriter();
-
-    // Checks that the target can be written and creates the fresh file.
-    Status Open(const std::filesystem::path& target);
-    // Writes the table lines (LF becomes CR LF) and puts the file in place.
-    Status Commit(std::span<const std::string> lines);
-
-private:
-    void Discard();
-
-    std::filesystem::path m_target;
-    std::filesystem::path m_temporary;
-    std::FILE* m_file = nullptr;
+// What a write of a report file came to.
+enum class WriteStatus {
+    Ok,
+    CannotOpen,     // nothing written: the report can be neither replaced nor written
+    Failed,         // the new report did not reach the disk; the file is as it was
+    FailedInPlace,  // written in place and failed part way: the file may hold part of the new report
+    NotConfirmed,   // the new report is in place, but the system did not confirm that its folder reached the disk
 };
 
-// Open and Commit in one go.
-ReportFileWriter::Status WriteReportFile(const std::filesystem::path& target, std::span<const std::string> lines);
+// The file's bytes for the table lines: each LF becomes CR LF, nothing else
+// is added, so a piece without LF runs on into the next table line.
+std::string ReportFileBytes(std::span<const std::string> lines);
+
+// A temporary file of a report: "." + the report's name + "." + sixteen
+// lower-case hexadecimal digits + ".tmp", in the report's folder.
+std::filesystem::path TemporaryFileOf(const std::filesystem::path& report, std::uint64_t number);
+bool IsTemporaryFileOf(const std::filesystem::path& report, const std::filesystem::path& candidate);
+
+// Writes report files. The new report goes into a temporary file beside the
+// report, is synced to the disk and then takes the report's place in one
+// rename (with the old file's access rights), after which the folder is
+// synced too; until then the report on disk is the old one, also when the
+// process dies. Temporary files that an earlier crash left of the same report
+// go with the next successful write. When the folder takes no new file (it is
+// write-protected, say) but the report itself can be written, the report is
+// written in place, as a plain save would: room for the new length is taken
+// first, so a full disk leaves it as it was, but a failure part way, or a
+// crash, leaves it damaged, and the status says so.
+class ReportFileWriter {
+public:
+    explicit ReportFileWriter(FileSystem& fileSystem = NativeFileSystem());
+
+    // Whether a report can be written at target: an existing file must open
+    // for writing (a write-protected report stays protected), a new one must
+    // be creatable in its folder. Leaves nothing behind.
+    WriteStatus CheckTarget(const std::filesystem::path& target);
+    // Writes the table lines into target.
+    WriteStatus Write(const std::filesystem::path& target, std::span<const std::string> lines);
+
+private:
+    std::optional<FileSystem::Handle> CreateTemporary(const std::filesystem::path& report, std::filesystem::path& name);
+    WriteStatus WriteInPlace(const std::filesystem::path& report, std::string_view bytes);
+    void RemoveCrashLeftovers(const std::filesystem::path& report);
+
+    FileSystem& m_fileSystem;
+};
+
+// CheckTarget and Write in one go.
+WriteStatus WriteReportFile(const std::filesystem::path& target, std::span<const std::string> lines,
+                            FileSystem& fileSystem = NativeFileSystem());
 
 }  // namespace varitim

@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 #include "editor/Preview.h"
 #include "support/EditorFixture.h"
+#include "support/FileSizeLimit.h"
 
 namespace varitim::testing {
 namespace {
@@ -421,26 +417,6 @@ TEST_F(FileCommands, LongPathsAndCharactersOutsideTheCodePageWorkWithoutLoss) {
 }
 
 #ifndef _WIN32
-// Makes every write beyond a few bytes fail, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
-
 TEST_F(FileCommands, AFailedWriteLeavesThePreviousFileByteForByte) {
     const std::string before = kHeader + kAlpha + "\r\n" + kBeta + "\r\n";
     fs::path path = MakeFile("r.txt", before);

@@ -18,6 +18,8 @@ namespace varitim::testing {
 class EditorHarness {
 public:
     EditorHarness() { dlg.OnInitDialog(); }
+    // An editor whose report files go through the given file system.
+    explicit EditorHarness(FileSystem& fileSystem) : dlg(fake, fileSystem) { dlg.OnInitDialog(); }
     ~EditorHarness() { EXPECT_EQ(fake.unexpectedQuestions, std::vector<std::u16string>{}); }
     EditorHarness(const EditorHarness&) = delete;
     EditorHarness& operator=(const EditorHarness&) = delete;

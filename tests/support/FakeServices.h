@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ public:
     MessageAnswer MessageBox(const std::u16string& text, const std::u16string& caption, MessageButtons buttons,
                              MessageIcon icon) override {
         messages.push_back({text, caption, buttons, icon});
+        if (whileMessageOpen) whileMessageOpen(messages.back());
         if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
         if (answers.empty()) {
             unexpectedQuestions.push_back(caption);
@@ -77,6 +79,8 @@ public:
     int pushes = 0;
     std::vector<ControlId> focused;
     std::vector<Message> messages;
+    // Runs while a message box is open, as if the user did something meanwhile.
+    std::function<void(const Message&)> whileMessageOpen;
     std::deque<MessageAnswer> answers;
     std::vector<std::u16string> unexpectedQuestions;
     std::deque<std::optional<std::u16string>> chosenFiles;

@@ -1,0 +1,289 @@
+// Saving on real files and folders: what reaches the disk when the folder,
+// the disk or the process fails the save.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#ifndef _WIN32
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "support/ChildProcess.h"
+#endif
+
+#include "support/EditorFixture.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedFileSystem.h"
+
+namespace varitim::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Message = FakeServices::Message;
+
+// Two complete observations: saving them shows no finding of the form check.
+std::string Alpha(const std::string& remark = "Alpha") {
+    return DataLine({{0, "Her"}, {1, "AR"}, {2, "min"}, {5, "0.0004"}, {9, "C"}, {12, "212"}, {13, "XKW"}, {15, remark}},
+                    "  \r\n");
+}
+const std::string kBeta =
+    DataLine({{0, "Cas"}, {1, "RZ"}, {2, "max"}, {5, "0.0003"}, {9, "C"}, {12, "198"}, {13, "XKW"}, {15, "Beta"}}, "  \r\n");
+const std::string kReport = kHeaderOnDisk + Alpha() + kBeta;
+
+const std::u16string kWriteFailed = u"Fehler beim Schreiben: der Bericht wurde nicht gespeichert, die Datei ist unverändert.";
+
+// The names in a folder, sorted.
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// What a save did, as one text that a child process can hand back.
+std::string Outcome(bool saved, const std::vector<Message>& messages, const fs::path& report) {
+    std::string text = saved ? "saved\n" : "not saved\n";
+    for (const Message& message : messages) text += "message: " + U8(message.text) + " | " + U8(message.caption) + "\n";
+    text += "folder:";
+    for (const std::string& name : Names(report.parent_path())) text += " " + name;
+    return text + "\nfile:\n" + ReadBytes(report);
+}
+
+class Saving : public EditorTest {
+protected:
+    void Read(const fs::path& path) {
+        fake.Choose(path);
+        dlg.OnReadFile();
+        fake.messages.clear();
+    }
+};
+
+TEST_F(Saving, NoTemporaryFileExistsWhileAMessageOfTheSaveIsOpen) {
+    const fs::path path = dir / "r.txt";
+    WriteBytes(path, kHeaderOnDisk);
+    Read(path);
+    std::set<std::string> seen;
+    fake.whileMessageOpen = [&](const Message&) {
+        for (const std::string& name : Names(dir.path()))
+            if (name != "r.txt") seen.insert(name);
+    };
+    fake.Type(ControlId::RaHours, u"x");  // the pull's message, then the three findings of the empty form
+    ASSERT_TRUE(dlg.OnSaveChanges());
+    EXPECT_EQ(fake.messages.size(), 4u);
+    EXPECT_EQ(seen, std::set<std::string>{});
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"r.txt"});
+}
+
+TEST_F(Saving, ASaveRemovesTheTemporaryFilesThatACrashOfThisReportLeftAndNothingElse) {
+    const fs::path path = dir / "r.txt";
+    WriteBytes(path, kReport);
+    const std::set<std::string> crashLeft = {".r.txt.0123456789abcdef.tmp", ".r.txt.00000000deadbeef.tmp"};
+    const std::set<std::string> lookalikes = {
+        ".r2.txt.0123456789abcdef.tmp",     // another report's
+        ".r.txt.0123456789abcde.tmp",       // fifteen digits
+        ".r.txt.0123456789abcdef0.tmp",     // seventeen
+        ".r.txt.0123456789ABCDEF.tmp",      // not our digits
+        ".r.txt.0123456789abcdeg.tmp",      // not a hexadecimal digit
+        ".r.txt.0123456789abcdef.tmp.bak",  // more after the pattern
+        ".r.txt.0123456789abcdef.TMP",
+        "r.txt.0123456789abcdef.tmp",       // no leading dot
+        "..r.txt.0123456789abcdef.tmp",
+        ".r.txt-0123456789abcdef.tmp",
+    };
+    for (const std::string& name : crashLeft) WriteBytes(dir / name, "half a report");
+    for (const std::string& name : lookalikes) WriteBytes(dir / name, "someone else's");
+    fs::create_directory(dir / ".r.txt.fedcba9876543210.tmp");  // the pattern, but a folder
+
+    Read(path);
+    fake.Type(ControlId::Remark, u"neu");
+    ASSERT_TRUE(dlg.OnSaveChanges());
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(ReadBytes(path), kHeaderOnDisk + Alpha("neu") + kBeta);
+
+    std::set<std::string> expected = lookalikes;
+    expected.insert({"r.txt", ".r.txt.fedcba9876543210.tmp"});
+    EXPECT_EQ(Names(dir.path()), expected);
+    for (const std::string& name : lookalikes) EXPECT_EQ(ReadBytes(dir / name), "someone else's") << name;
+}
+
+TEST_F(Saving, AFolderThatVanishesGivesItsMessageAndTheReportStaysAsItWas) {
+    // Moved away before the save, and while the form check's message is open
+    // (after the save has checked that the report can be written).
+    for (const bool duringTheSave : {false, true}) {
+        SCOPED_TRACE(duringTheSave ? "during the save" : "before the save");
+        EditorHarness harness;
+        const fs::path folder = dir / (duringTheSave ? "during" : "before");
+        const fs::path moved = dir / (duringTheSave ? "during-moved" : "before-moved");
+        fs::create_directory(folder);
+        const fs::path path = folder / "r.txt";
+        WriteBytes(path, kReport);
+        harness.fake.Choose(path);
+        harness.dlg.OnReadFile();
+        harness.fake.Type(ControlId::Stb, u"Lyra");  // too long: the form check tells so
+        std::vector<Message> expected;
+        if (duringTheSave) {
+            harness.fake.whileMessageOpen = [&](const Message&) {
+                if (fs::exists(folder)) fs::rename(folder, moved);
+            };
+            expected = {ExchangeFailure(u"Geben Sie höchstens 3 Zeichen ein."), Ok(u"Sternbild zu lang", u"FEHLEER")};
+        } else {
+            fs::rename(folder, moved);
+        }
+        expected.push_back(Ok(u"File konnte nicht geöffnet werden", path.u16string()));
+
+        EXPECT_FALSE(harness.dlg.OnSaveChanges());
+        EXPECT_EQ(harness.fake.messages, expected);
+        EXPECT_FALSE(fs::exists(folder));
+        EXPECT_EQ(Names(moved), std::set<std::string>{"r.txt"});
+        EXPECT_EQ(ReadBytes(moved / "r.txt"), kReport);
+    }
+}
+
+TEST_F(Saving, ASaveTellsWhatBecameOfTheReportWhenAStepFails) {
+    const struct {
+        const char* name;
+        std::map<std::string, std::errc> fails;
+        std::u16string message;
+        std::string file;  // afterwards
+        bool stored;       // the form in the table all the same
+    } cases[] = {
+        {"the sync of the new file", {{"sync", std::errc::io_error}}, kWriteFailed, kReport, true},
+        {"the sync of the folder", {{"sync folder", std::errc::io_error}},
+         u"Der Bericht wurde geschrieben, aber das System hat nicht bestätigt, dass er dauerhaft gespeichert ist.",
+         kHeaderOnDisk + Alpha("neu") + kBeta, true},
+        {"the sync when written in place", {{"create", std::errc::permission_denied}, {"sync", std::errc::io_error}},
+         u"Fehler beim Schreiben: der Bericht wurde nur zum Teil gespeichert, die Datei kann unvollständig sein.",
+         kHeaderOnDisk + Alpha("neu") + kBeta, true},
+        // Found before anything is taken from the form.
+        {"no file beside the report, and the report not writable either",
+         {{"create", std::errc::permission_denied}, {"open", std::errc::permission_denied}},
+         u"File konnte nicht geöffnet werden", kReport, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / "r.txt";
+        WriteBytes(path, kReport);
+        ScriptedFileSystem fileSystem;
+        EditorHarness harness(fileSystem);
+        harness.fake.Choose(path);
+        harness.dlg.OnReadFile();
+        harness.fake.Type(ControlId::Remark, u"neu");
+        fileSystem.fails = c.fails;
+        fileSystem.steps.clear();
+        EXPECT_FALSE(harness.dlg.OnSaveChanges());
+        EXPECT_EQ(harness.fake.messages, std::vector{Ok(c.message, path.u16string())});
+        EXPECT_EQ(ReadBytes(path), c.file);
+        EXPECT_EQ(std::ranges::count(fileSystem.steps, "sync"), c.stored ? 1 : 0) << "the new report is synced once";
+        const std::string stored = Alpha("neu").substr(0, Alpha("neu").size() - 2) + "\n";
+        EXPECT_EQ(harness.dlg.m_lines[4] == stored, c.stored);
+    }
+}
+
+#ifndef _WIN32
+
+TEST_F(Saving, AWritableReportInAReadOnlyFolderIsWrittenInPlace) {
+    // Permission bits do not stop root, so as root the scenario runs as the
+    // user nobody, who owns the folder and its files.
+    const fs::path folder = dir / "read-only";
+    fs::create_directory(folder);
+    const fs::path path = folder / "r.txt";
+    const fs::path locked = folder / "locked.txt";
+    WriteBytes(path, kReport);
+    WriteBytes(locked, kReport);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (::geteuid() == 0) {
+        for (const fs::path& p : {folder, path, locked}) ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0) << p;
+    }
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+    const std::optional<std::string> answer = RunInChild([&] {
+        if (!DropRootPrivileges()) return std::string("skip: root cannot become the user nobody here");
+        if (std::FILE* probe = std::fopen((folder / "probe").c_str(), "wx")) {
+            std::fclose(probe);
+            std::remove((folder / "probe").c_str());
+            return std::string("skip: permission bits do not stop this user from writing");
+        }
+        std::string text;
+        EditorHarness harness;
+        FakeServices& fake = harness.fake;
+        CReportEditorDlg& dlg = harness.dlg;
+        // Longer than before, then shorter: the file grows and is cut back.
+        fake.Choose(path);
+        dlg.OnReadFile();
+        fake.Type(ControlId::Remark, u"Zweite Aufnahme, länger als vorher");
+        text += Outcome(dlg.OnSaveChanges(), fake.messages, path) + "\n";
+        fake.messages.clear();
+        dlg.OnClearLine();
+        text += Outcome(dlg.OnSaveChanges(), fake.messages, path) + "\n";
+        // A write-protected report in that folder stays protected.
+        fake.messages.clear();
+        fake.Choose(locked);
+        dlg.OnReadFile();
+        fake.Type(ControlId::Remark, u"neu");
+        text += Outcome(dlg.OnSaveChanges(), fake.messages, locked);
+        return text;
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    ASSERT_TRUE(answer.has_value());
+    if (answer->starts_with("skip: ")) GTEST_SKIP() << answer->substr(6);
+
+    const std::string names = "folder: locked.txt r.txt\n";
+    EXPECT_EQ(*answer, "saved\n" + names + "file:\n" + kHeaderOnDisk + Alpha("Zweite Aufnahme, l\xe4nger als vorher") + kBeta +
+                           "\nsaved\n" + names + "file:\n" + kHeaderOnDisk + kBeta + "\n" +
+                           "not saved\nmessage: File konnte nicht geöffnet werden | " + locked.string() + "\n" + names +
+                           "file:\n" + kReport);
+}
+
+// Mounts a small file system of its own on the folder, visible to this
+// process alone (it goes with the process). Needs root.
+bool MountSmallDisk(const fs::path& folder) {
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+}
+
+TEST_F(Saving, AFullDiskGivesItsMessageAndTheReportStaysAsItWas) {
+    const fs::path folder = dir / "disk";
+    fs::create_directory(folder);
+    const fs::path path = folder / "r.txt";
+    const std::optional<std::string> answer = RunInChild([&] {
+        // A real full disk where a small one can be mounted; else a file size
+        // limit, which makes writes fail the same way.
+        const bool mounted = MountSmallDisk(folder);
+        WriteBytes(path, kReport);
+        std::optional<FileSizeLimit> limit;
+        if (mounted) {
+            std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
+            const std::string block(4096, 'f');
+            while (filler != nullptr && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+                   std::fflush(filler) == 0) {
+            }
+            if (filler != nullptr) std::fclose(filler);
+        } else {
+            limit.emplace(100);
+        }
+        EditorHarness harness;
+        harness.fake.Choose(path);
+        harness.dlg.OnReadFile();
+        harness.fake.Type(ControlId::Remark, std::u16string(800, u'r'));
+        const bool saved = harness.dlg.OnSaveChanges();
+        limit.reset();
+        std::error_code ec;
+        fs::remove(folder / "filler", ec);
+        return std::string(mounted ? "full tmpfs\n" : "file size limit\n") + Outcome(saved, harness.fake.messages, path);
+    });
+    ASSERT_TRUE(answer.has_value());
+    const std::string how = answer->substr(0, answer->find('\n'));
+    RecordProperty("full_disk", how);
+    EXPECT_EQ(answer->substr(how.size() + 1), "not saved\nmessage: " + U8(kWriteFailed) + " | " + path.string() +
+                                                 "\nfolder: r.txt\nfile:\n" + kReport);
+}
+
+#endif
+
+}  // namespace
+}  // namespace varitim::testing
