@@ -1,6 +1,8 @@
 #include "editor/DataExchange.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <variant>
 
@@ -119,7 +121,10 @@ std::u16string PullOne(ReportForm& form, ControlId id, std::u16string text) {
     }
     auto& field = std::get<FloatField>(binding);
     std::optional<double> value = ParseExchangeNumber(text);
-    if (!value) return u"Geben Sie eine Zahl ein.";
+    // A number that single precision cannot hold is no number for the field:
+    // converting it would give infinity (or be undefined), which no later
+    // pull reads back.
+    if (!value || std::fabs(*value) > std::numeric_limits<float>::max()) return u"Geben Sie eine Zahl ein.";
     const float number = static_cast<float>(*value);
     form.*(field.member) = number;
     if (number < field.min || number > field.max)

@@ -89,6 +89,33 @@ TEST_F(DataExchange, RangeChecksNameTheirBoundsAndKeepTheNewValue) {
     }
 }
 
+TEST_F(DataExchange, ANumberBeyondSinglePrecisionIsNoNumberAndTheMemberKeepsItsValue) {
+    const struct {
+        ControlId id;
+        std::u16string text;
+    } cases[] = {
+        {ControlId::DeDegrees, u"1e39"},
+        {ControlId::DeDegrees, u"-3.5e38"},
+        {ControlId::DeMinutes, u"1e39"},
+        {ControlId::DeMinutes, u"1e308"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(U8(c.text));
+        EditorHarness harness;
+        harness.dlg.m_deDegrees = 33.0f;
+        harness.dlg.m_deMinutes = 6.0f;
+        harness.fake.Type(ControlId::DeDegrees, u"33");
+        harness.fake.Type(ControlId::DeMinutes, u"6");
+        harness.fake.Type(c.id, c.text);
+        EXPECT_FALSE(harness.dlg.UpdateData(true));
+        EXPECT_EQ(harness.fake.messages, std::vector{ExchangeFailure(u"Geben Sie eine Zahl ein.")});
+        EXPECT_EQ(harness.dlg.m_deDegrees, 33.0f);
+        EXPECT_EQ(harness.dlg.m_deMinutes, 6.0f);
+        harness.dlg.UpdateData(false);
+        EXPECT_EQ(harness.fake.controls[c.id], c.id == ControlId::DeDegrees ? u"33" : u"6");
+    }
+}
+
 TEST_F(DataExchange, AFailedCheckIsShownOnceAndNothingTypedElsewhereIsLost) {
     dlg.m_raMinutes = 5;
     dlg.m_deMinutes = 6.0f;

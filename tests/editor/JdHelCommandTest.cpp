@@ -99,15 +99,13 @@ TEST_F(JdHelCommand, JdOutsideTheSolarTheoryLeavesTheFieldAndSaysSo) {
     }
 }
 
-TEST_F(JdHelCommand, ResultThatIsNotFiniteLeavesTheFieldAndSaysSo) {
-    // 1e39 passes as a number but overflows the single-precision field to
-    // infinity; the failed range check keeps it all the same.
+TEST_F(JdHelCommand, ADeclinationBeyondSinglePrecisionNeverBecomesInfinite) {
     Type({u"2457123.45678", u"17", u"15", u"1e39", u"6"});
-    fake.Type(ControlId::JdHel, u"51000.12345");
     dlg.OnComputeJdHel();
-    EXPECT_EQ(dlg.m_jdHel, u"51000.12345");
-    ASSERT_EQ(fake.messages.size(), 2u);  // the range check's, then ours
-    EXPECT_EQ(fake.messages[1], (FakeServices::Message{kOutOfRangeText, kOutOfRangeCaption, MessageButtons::Ok}));
+    ASSERT_FALSE(fake.messages.empty());
+    EXPECT_EQ(fake.messages[0], ExchangeFailure(u"Geben Sie eine Zahl ein."));
+    EXPECT_EQ(dlg.m_deDegrees, 0.0f);
+    EXPECT_EQ(Shown(ControlId::DeDegrees), u"0");
 }
 
 TEST_F(JdHelCommand, StarAtAnEclipticPoleShowsTheReducedJd) {
