@@ -146,16 +146,15 @@ void PushForm(const ReportForm& form, IFormControls& controls) {
     for (ControlId id : kExchangeOrder) controls.SetControlText(id, PushText(form, id));
 }
 
-bool PullForm(ReportForm& form, IFormControls& controls) {
-    bool ok = true;
+std::vector<ControlId> PullForm(ReportForm& form, IFormControls& controls) {
+    std::vector<ControlId> failed;
     for (ControlId id : kExchangeOrder) {
         std::u16string message = PullOne(form, id, controls.ControlText(id));
-        if (!message.empty() && ok) {
-            ok = false;
-            controls.ReportExchangeFailure(id, message);
-        }
+        if (message.empty()) continue;
+        if (failed.empty()) controls.ReportExchangeFailure(id, message);
+        failed.push_back(id);
     }
-    return ok;
+    return failed;
 }
 
 }  // namespace varitim

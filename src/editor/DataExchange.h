@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "editor/ControlIds.h"
 #include "report/ReportDocument.h"
@@ -27,7 +28,8 @@ void PushForm(const ReportForm& form, IFormControls& controls);
 // Reads every control into its member. The first failed check is reported; the
 // other controls are still read, so that nothing typed is lost. A member whose
 // text is no number keeps its value; on a range or length failure it takes the
-// value all the same. Answers whether every check passed.
-bool PullForm(ReportForm& form, IFormControls& controls);
+// value all the same. Answers the controls whose check failed, in exchange
+// order (empty when every check passed).
+std::vector<ControlId> PullForm(ReportForm& form, IFormControls& controls);
 
 }  // namespace varitim

@@ -1,6 +1,7 @@
 // "JD hel berechnen": the heliocentric JD from the form's geocentric JD and
 // the star's coordinates.
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -16,16 +17,34 @@ constexpr double kJdReduction = 2400000.0;
 // field's text buffer has ever held.
 constexpr std::size_t kJdTextCharacters = 39;
 
-constexpr std::u16string_view kOutOfRangeCaption = u"JD hel berechnen";
+constexpr std::u16string_view kCaption = u"JD hel berechnen";
 constexpr std::u16string_view kOutOfRangeText =
     u"Für dieses JD geozentrisch lässt sich das heliozentrische JD nicht berechnen.\r\n"
     u"Das Datum muss zwischen den Jahren -1000 und 5000 liegen; "
     u"JD heliozentrisch bleibt unverändert.";
 
+bool IsCoordinateControl(ControlId id) {
+    return id == ControlId::RaHours || id == ControlId::RaMinutes || id == ControlId::DeDegrees ||
+           id == ControlId::DeMinutes;
+}
+
 }  // namespace
 
 void CReportEditorDlg::OnComputeJdHel() {
-    UpdateData(true);
+    const std::vector<ControlId> failed = Pull();
+    // Coordinates just refused would compute from the old values (or 0), a
+    // wrong date written without a word: the observer mends them first.
+    if (std::ranges::any_of(failed, IsCoordinateControl)) return;
+    // Coordinates stay in the form from line to line: computed with another
+    // star's, the date would be wrong by up to a few minutes, unnoticed.
+    const Star here = FormStar();
+    if (m_coordinatesStar && *m_coordinatesStar != here) {
+        const std::u16string question = u"Die Koordinaten wurden für " + m_coordinatesStar->constellation + u" " +
+                                         m_coordinatesStar->name + u" eingegeben; diese Zeile gilt " +
+                                         here.constellation + u" " + here.name + u".\r\nTrotzdem JD hel berechnen?";
+        if (m_services.MessageBox(question, std::u16string(kCaption), MessageButtons::YesNo) != MessageAnswer::Yes) return;
+        m_coordinatesStar = here;
+    }
 
     // The coordinates are formed in single precision, as the fields hold them.
     const float raDegrees = static_cast<float>(m_raMinutes) * 0.25f + static_cast<float>(m_raHours) * 15.0f;
@@ -45,7 +64,7 @@ void CReportEditorDlg::OnComputeJdHel() {
             : std::nan("");
     const double heliocentric = correction + jd;
     if (!std::isfinite(heliocentric)) {
-        m_services.MessageBox(std::u16string(kOutOfRangeText), std::u16string(kOutOfRangeCaption), MessageButtons::Ok);
+        m_services.MessageBox(std::u16string(kOutOfRangeText), std::u16string(kCaption), MessageButtons::Ok);
         return;
     }
 

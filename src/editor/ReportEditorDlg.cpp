@@ -1,5 +1,9 @@
 #include "editor/ReportEditorDlg.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "report/Cp1252.h"
 #include "report/LineCodec.h"
 
@@ -18,9 +22,41 @@ void CReportEditorDlg::OnInitDialog() {
 }
 
 bool CReportEditorDlg::UpdateData(bool saveAndValidate) {
-    if (saveAndValidate) return PullForm(*this, m_services);
+    if (saveAndValidate) return Pull().empty();
     PushForm(*this, m_services);
     return true;
+}
+
+namespace {
+
+// The four coordinate fields as bits: "-0" degrees differs from "0", since it
+// is the sign of a southern declination.
+std::array<std::uint32_t, 4> CoordinateBits(const ReportForm& form) {
+    return {static_cast<std::uint32_t>(form.m_raHours), static_cast<std::uint32_t>(form.m_raMinutes),
+            std::bit_cast<std::uint32_t>(form.m_deDegrees), std::bit_cast<std::uint32_t>(form.m_deMinutes)};
+}
+
+std::u16string TrimBlanks(std::u16string_view text) {
+    const std::size_t first = text.find_first_not_of(u' ');
+    if (first == std::u16string_view::npos) return {};
+    return std::u16string(text.substr(first, text.find_last_not_of(u' ') - first + 1));
+}
+
+}  // namespace
+
+CReportEditorDlg::Star CReportEditorDlg::FormStar() const { return {TrimBlanks(m_stb), TrimBlanks(m_starName)}; }
+
+std::vector<ControlId> CReportEditorDlg::Pull() {
+    const auto coordinatesBefore = CoordinateBits(*this);
+    std::vector<ControlId> failed = PullForm(*this, m_services);
+    // Coordinates belong to the star of the line they were typed on, or, typed
+    // with no star in the form, to the first star that comes after them.
+    const Star star = FormStar();
+    if (CoordinateBits(*this) != coordinatesBefore)
+        m_coordinatesStar = star;
+    else if (m_coordinatesStar && m_coordinatesStar->Empty() && !star.Empty())
+        m_coordinatesStar = star;
+    return failed;
 }
 
 void CReportEditorDlg::LoadLineIntoForm(std::u16string_view lineText) {

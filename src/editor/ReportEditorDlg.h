@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/PlatformServices.h"
 #include "report/FileSystem.h"
@@ -26,6 +28,7 @@ public:
     // TRUE pulls the controls into the members (with the checks), FALSE pushes
     // the members into the controls. Answers whether every check passed.
     bool UpdateData(bool saveAndValidate = true);
+
 
     // Sets the sixteen fields from the text of a line and the shown counters
     // from the document's counters.
@@ -79,6 +82,18 @@ public:
     bool OnCommand(ControlId id);
 
 private:
+    // The pull of UpdateData(true); answers the controls whose check failed.
+    std::vector<ControlId> Pull();
+    // The star whose coordinates the form holds: constellation and star name
+    // with the blanks around them trimmed. Both empty: no star.
+    struct Star {
+        std::u16string constellation;
+        std::u16string name;
+        bool Empty() const { return constellation.empty() && name.empty(); }
+        bool operator==(const Star&) const = default;
+    };
+    Star FormStar() const;
+
     enum class Move { FirstDataLine, Previous, Next };
     void NavigateTo(Move move);
     void FillDown(std::u16string ReportForm::*field, std::u16string_view question);
@@ -87,6 +102,8 @@ private:
 
     IPlatformServices& m_services;
     FileSystem& m_fileSystem;
+    // The star the coordinates were typed for; none until they are first changed.
+    std::optional<Star> m_coordinatesStar;
 };
 
 // The text of the "Hilfe" button.

@@ -99,13 +99,111 @@ TEST_F(JdHelCommand, JdOutsideTheSolarTheoryLeavesTheFieldAndSaysSo) {
     }
 }
 
-TEST_F(JdHelCommand, ADeclinationBeyondSinglePrecisionNeverBecomesInfinite) {
-    Type({u"2457123.45678", u"17", u"15", u"1e39", u"6"});
+TEST_F(JdHelCommand, RefusedCoordinatesEndTheCommandAfterThePull) {
+    const struct {
+        ControlId id;
+        std::u16string text;
+        std::u16string message;
+    } cases[] = {
+        {ControlId::RaHours, u"ab", u"Geben Sie eine ganze Zahl ein."},
+        {ControlId::RaMinutes, u"61", u"Geben Sie eine ganze Zahl zwischen 0 und 60 ein."},
+        {ControlId::DeDegrees, u"1e39", u"Geben Sie eine Zahl ein."},
+        {ControlId::DeMinutes, u"-1", u"Geben Sie eine Zahl zwischen 0 und 60 ein."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(U8(c.text));
+        EditorHarness harness;
+        harness.fake.Type(ControlId::JdGeo, u"2457123.45678");
+        harness.fake.Type(ControlId::RaHours, u"17");
+        harness.fake.Type(ControlId::RaMinutes, u"15");
+        harness.fake.Type(ControlId::DeDegrees, u"33");
+        harness.fake.Type(ControlId::DeMinutes, u"6");
+        harness.fake.Type(ControlId::JdHel, u"51000.12345");
+        harness.fake.Type(c.id, c.text);
+        harness.dlg.OnComputeJdHel();
+        EXPECT_EQ(harness.fake.messages, std::vector{ExchangeFailure(c.message)});
+        EXPECT_EQ(harness.dlg.m_jdHel, u"51000.12345");
+        EXPECT_EQ(harness.fake.controls[ControlId::JdHel], u"51000.12345");
+        EXPECT_EQ(harness.fake.controls[c.id], c.text) << "what was typed stays for the observer to mend";
+    }
+
+    // A refused field that is no coordinate does not stop the computation.
+    Type({u"2457123.45678", u"17", u"15", u"33", u"6"});
+    fake.Type(ControlId::Stb, u"Herc");
     dlg.OnComputeJdHel();
-    ASSERT_FALSE(fake.messages.empty());
-    EXPECT_EQ(fake.messages[0], ExchangeFailure(u"Geben Sie eine Zahl ein."));
-    EXPECT_EQ(dlg.m_deDegrees, 0.0f);
-    EXPECT_EQ(Shown(ControlId::DeDegrees), u"0");
+    EXPECT_EQ(fake.messages, std::vector{ExchangeFailure(u"Geben Sie höchstens 3 Zeichen ein.")});
+    EXPECT_EQ(dlg.m_jdHel, u"57123.45876");
+}
+
+// Two stars' lines: the coordinates are typed on the first.
+class CoordinatesOfAStar : public JdHelCommand {
+protected:
+    void SetUp() override {
+        SetReport({DataLine({{0, "Her"}, {1, "AR"}, {3, "2457123.45678"}, {4, "57123.00000"}}),
+                   DataLine({{0, "Cas"}, {1, "RZ"}, {3, "2457130.1"}, {4, "57130.20000"}})},
+                  4);
+        Type({u"2457123.45678", u"17", u"15", u"33", u"6"});
+        dlg.OnNextLine();  // stores the Her AR line; the form now shows Cas RZ
+    }
+    const std::u16string kQuestion =
+        u"Die Koordinaten wurden für Her AR eingegeben; diese Zeile gilt Cas RZ.\r\nTrotzdem JD hel berechnen?";
+};
+
+TEST_F(CoordinatesOfAStar, AnotherStarsLineAsksBeforeComputing) {
+    const FakeServices::Message question{kQuestion, u"JD hel berechnen", MessageButtons::YesNo};
+    fake.answers.push_back(MessageAnswer::No);
+    dlg.OnComputeJdHel();
+    EXPECT_EQ(fake.messages, std::vector{question});
+    EXPECT_EQ(dlg.m_jdHel, u"57130.20000");
+    EXPECT_EQ(Shown(ControlId::JdHel), u"57130.20000");
+
+    fake.messages.clear();
+    fake.answers.push_back(MessageAnswer::Yes);
+    dlg.OnComputeJdHel();
+    EXPECT_EQ(fake.messages, std::vector{question});
+    EXPECT_EQ(dlg.m_jdHel, Expected(57130.1, 258.75, 33.1));
+
+    // Yes made them the coordinates of Cas RZ: no further question on its line.
+    fake.messages.clear();
+    dlg.OnComputeJdHel();
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(CoordinatesOfAStar, NoQuestionWhereTheyBelongToTheLinesStar) {
+    // Coordinates changed on this line belong to its star; a declination of
+    // "-0" instead of "0" degrees is a change (it is the sign).
+    for (const std::u16string deDegrees : {u"40", u"-0"}) {
+        SCOPED_TRACE(U8(deDegrees));
+        if (deDegrees == u"-0") {
+            fake.Type(ControlId::DeDegrees, u"0");
+            dlg.OnPreviousLine();  // the coordinates (with "0") now belong to Her AR
+            dlg.OnNextLine();
+        }
+        fake.messages.clear();
+        fake.Type(ControlId::DeDegrees, deDegrees);
+        dlg.OnComputeJdHel();
+        EXPECT_TRUE(fake.messages.empty());
+    }
+
+    // Blanks around the name do not make another star.
+    fake.Type(ControlId::StarName, u" RZ  ");
+    dlg.OnComputeJdHel();
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(JdHelCommand, CoordinatesTypedWithoutAStarBelongToTheFirstStarTypedAfter) {
+    Type({u"2457123.45678", u"17", u"15", u"33", u"6"});
+    dlg.OnComputeJdHel();  // noted for the empty star: no question
+    fake.Type(ControlId::Stb, u"Her");
+    fake.Type(ControlId::StarName, u"AR");
+    dlg.OnComputeJdHel();  // the first star after them takes them
+    fake.Type(ControlId::StarName, u"BS");
+    fake.answers.push_back(MessageAnswer::No);
+    dlg.OnComputeJdHel();
+    EXPECT_EQ(fake.messages, (std::vector<FakeServices::Message>{
+                                 {u"Die Koordinaten wurden für Her AR eingegeben; diese Zeile gilt Her BS.\r\n"
+                                  u"Trotzdem JD hel berechnen?",
+                                  u"JD hel berechnen", MessageButtons::YesNo}}));
 }
 
 TEST_F(JdHelCommand, StarAtAnEclipticPoleShowsTheReducedJd) {
