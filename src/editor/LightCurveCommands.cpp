@@ -68,20 +68,28 @@ void CReportEditorDlg::OnFromAllLightCurves() {
     });
     if (names.empty()) return;  // no line made, nothing to undo
 
+    // Started beyond the last line, the import runs as from the line after the
+    // report: lines that "Clr Zeile" took out stay out.
+    const bool startsBeyondLast = m_currentLine > m_lastLine;
+    const int startLine = startsBeyondLast ? std::max(m_lastLine + 1, kFirstDataLine) : m_lastLine;
+    if (startLine >= m_maxLine) {
+        // Not even the first file fits: the message alone, so that what the
+        // observer typed stays in the window.
+        m_services.MessageBox(TableFullMessage(m_maxLine, names.size(), names.front()), u"Achtung!  Tabelle voll",
+                              MessageButtons::Ok);
+        return;
+    }
+    if (startsBeyondLast) m_currentLine = m_lastLine = startLine;
+
     // Each file's line goes into the current line, and the new-line step leaves
     // the start line's stored text behind it for the next file. When the import
     // starts on the report's last line, that leftover copy ends up as the last
     // line and is dropped at the end; started before it, the copy is the start
     // line itself moved down, and stays.
-    const bool startsBeyondLast = m_currentLine > m_lastLine;
-    const bool startsOnLast = m_currentLine >= m_lastLine;
+    const bool startsOnLast = m_currentLine == m_lastLine;
     std::size_t imported = 0;
     for (const std::u16string& name : names) {
-        // The line beyond the report becomes its last line with the first file.
-        const int lastBeforeCopy = imported == 0 && startsBeyondLast ? m_currentLine : m_lastLine;
-        if (lastBeforeCopy >= m_maxLine) break;  // told once below, not per file
-        if (imported == 0 && startsBeyondLast) m_lastLine = m_currentLine;
-
+        if (m_lastLine >= m_maxLine) break;  // told once below, not per file
         LightCurveFields fields = FieldsForFolderImport(name);
         m_stb = std::move(fields.stb);
         m_starName = std::move(fields.starName);
@@ -93,7 +101,7 @@ void CReportEditorDlg::OnFromAllLightCurves() {
         ++imported;
     }
 
-    if (imported > 0 && startsOnLast) {
+    if (startsOnLast) {
         m_shownLastLine = m_lastLine;
         --m_lastLine;
     }

@@ -364,7 +364,9 @@ TEST_F(LightCurveCommands, FolderImportIntoAFullTableStopsWithOneMessage) {
         for (std::size_t k = 0; k < expectedLines.size(); ++k) EXPECT_EQ(editor.m_lines[k], expectedLines[k]) << k;
         EXPECT_EQ(editor.m_lastLine, c.imported > 0 ? 198 : 199);
         EXPECT_EQ(editor.m_currentLine, 199);
-        EXPECT_EQ(editor.m_preview, BuildPreviewText(editor));
+        if (c.imported > 0) {
+            EXPECT_EQ(editor.m_preview, BuildPreviewText(editor));
+        }
     }
 }
 
@@ -404,6 +406,49 @@ TEST_F(LightCurveCommands, FolderImportStartedBeforeTheLastLineDropsNothing) {
     EXPECT_EQ(Shown(ControlId::Stb), u"");
     EXPECT_TRUE(fake.messages.empty());
     ExpectPreviewShowsTheReport();
+}
+
+TEST_F(LightCurveCommands, FolderImportBeyondTheLastLineDoesNotBringBackRemovedLines) {
+    SetReport({DataLine({{kRemark, "A"}}), DataLine({{kRemark, "B"}}), DataLine({{kRemark, "C"}})}, 6);
+    dlg.OnClearLine();
+    dlg.OnClearLine();  // the report ends at line 4; the current line is still 6
+    ASSERT_EQ(dlg.m_lastLine, 4);
+    ImportFolder(MakeFolder("likus", {"Her_AR_57123_XKW.jpg"}), "Her_AR_57123_XKW.jpg");
+
+    // The import runs as from line 5, the line after the report: B stays out.
+    const std::vector<std::string> expected = {
+        DataLine({{kRemark, "A"}}),
+        DataLine({{kStb, "Her"}, {kStar, "AR"}, {kJdHel, "57123"}, {kOb, "XKW"}, {kRemark, "C"}}),
+    };
+    EXPECT_EQ(Lines(4, dlg.m_lastLine), expected);
+    ExpectCounters(6, 5, 6);
+    EXPECT_TRUE(fake.messages.empty());
+    ExpectPreviewShowsTheReport();
+}
+
+TEST_F(LightCurveCommands, FolderImportWhereNotEvenTheFirstFileFitsOnlySaysSo) {
+    std::vector<std::string> report;
+    for (int k = 4; k <= 199; ++k) report.push_back(DataLine({{kRemark, std::to_string(k)}}));
+    SetReport(report, 199);
+    fake.Type(ControlId::RaHours, u"ab");  // typed and refused: it stays for the observer to mend
+    fake.Type(ControlId::Remark, u"neu");
+    const auto lines = dlg.m_lines;
+    const std::u16string preview = dlg.m_preview;
+    const int pushes = fake.pushes;
+    ImportFolder(MakeFolder("likus", {"Cas_RZ_1_X.jpg"}), "Cas_RZ_1_X.jpg");
+
+    EXPECT_EQ(fake.messages,
+              (std::vector<Message>{ExchangeFailure(u"Geben Sie eine ganze Zahl ein."),
+                                    {u"Die Tabelle ist voll (höchstens 199 Zeilen).\r\n1 Datei wurde nicht importiert: "
+                                     u"Cas_RZ_1_X.jpg\r\nBitte neue Datei anlegen",
+                                     u"Achtung!  Tabelle voll", MessageButtons::Ok}}));
+    EXPECT_EQ(fake.pushes, pushes);
+    EXPECT_EQ(Shown(ControlId::RaHours), u"ab");
+    EXPECT_EQ(Shown(ControlId::Remark), u"neu");
+    EXPECT_EQ(dlg.m_preview, preview);
+    EXPECT_EQ(dlg.m_lines, lines);
+    EXPECT_EQ(dlg.m_lastLine, 199);
+    EXPECT_EQ(dlg.m_currentLine, 199);
 }
 
 TEST_F(LightCurveCommands, SecondFolderImportFollowsTheFirst) {
