@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "editor/ReportEditorDlg.h"
+#include "report/Cp1252.h"
 #include "report/FormCheck.h"
+#include "report/LineCodec.h"
 #include "report/ReportFile.h"
 
 namespace varitim {
@@ -130,6 +132,16 @@ bool CReportEditorDlg::OnSaveChanges() {
         return false;
     }
     UpdateData(true);
+    // An observation typed beyond the end of the report (after a folder import
+    // or "Clr Zeile" on the last line) would be stored outside it and never
+    // written: it becomes the line after the report.
+    if (m_currentLine > m_lastLine &&
+        Columns() != SplitLineFields(DecodeCp1252(m_lines[static_cast<std::size_t>(m_currentLine)]),
+                                     DecodeCp1252(static_cast<unsigned char>(m_delimiter)))) {
+        m_currentLine = m_lastLine = std::max(m_lastLine + 1, kFirstDataLine);
+        m_shownLine = m_currentLine;
+        m_shownLastLine = m_lastLine;
+    }
     ValidateForm();
     StoreFormIntoLine(m_currentLine);
     // Only now, with every message of the pull and the check answered, does a

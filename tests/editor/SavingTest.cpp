@@ -37,6 +37,9 @@ const std::string kReport = kHeaderOnDisk + Alpha() + kBeta;
 
 const std::u16string kWriteFailed = u"Fehler beim Schreiben: der Bericht wurde nicht gespeichert, die Datei ist unverändert.";
 
+// A line as the table holds it: LF for the file's CR LF.
+std::string AsInTheTable(const std::string& onDisk) { return onDisk.substr(0, onDisk.size() - 2) + "\n"; }
+
 // The names in a folder, sorted.
 std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
@@ -76,6 +79,35 @@ TEST_F(Saving, NoTemporaryFileExistsWhileAMessageOfTheSaveIsOpen) {
     EXPECT_EQ(fake.messages.size(), 4u);
     EXPECT_EQ(seen, std::set<std::string>{});
     EXPECT_EQ(Names(dir.path()), std::set<std::string>{"r.txt"});
+}
+
+TEST_F(Saving, AnObservationTypedBeyondTheEndOfTheReportIsSaved) {
+    // "Clr Zeile" twice on the last line: the report ends at line 4, the form
+    // still edits line 6 and shows its old text.
+    const fs::path path = dir / "r.txt";
+    const std::string gamma = DataLine({{0, "Lyr"}, {1, "RR"}, {2, "max"}, {5, "0.001"}, {9, "C"}, {12, "50"}, {13, "XKW"}});
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "unchanged");
+        EditorHarness harness;
+        WriteBytes(path, kHeaderOnDisk);
+        harness.fake.Choose(path);
+        harness.dlg.OnReadFile();
+        harness.SetReport({AsInTheTable(Alpha()), AsInTheTable(kBeta), gamma}, 6);
+        harness.dlg.OnClearLine();
+        harness.dlg.OnClearLine();
+        ASSERT_EQ(harness.dlg.m_lastLine, 4);
+        if (typed) harness.fake.Type(ControlId::Remark, u"neu");
+
+        EXPECT_TRUE(harness.dlg.OnSaveChanges());
+        EXPECT_TRUE(harness.fake.messages.empty());
+        // Typed: the observation becomes the line after the report, line 5.
+        const std::string gammaTyped = gamma.substr(0, gamma.size() - 3) + "neu  \r\n";
+        EXPECT_EQ(ReadBytes(path), kHeaderOnDisk + Alpha() + (typed ? gammaTyped : ""));
+        EXPECT_EQ(harness.dlg.m_currentLine, typed ? 5 : 6);
+        EXPECT_EQ(harness.dlg.m_lastLine, typed ? 5 : 4);
+        EXPECT_EQ(harness.fake.controls[ControlId::ShownLine], typed ? u"5" : u"6");
+        EXPECT_EQ(harness.fake.controls[ControlId::ShownLastLine], typed ? u"5" : u"4");
+    }
 }
 
 TEST_F(Saving, ASaveRemovesTheTemporaryFilesThatACrashOfThisReportLeftAndNothingElse) {
@@ -178,8 +210,7 @@ TEST_F(Saving, ASaveTellsWhatBecameOfTheReportWhenAStepFails) {
         EXPECT_EQ(harness.fake.messages, std::vector{Ok(c.message, path.u16string())});
         EXPECT_EQ(ReadBytes(path), c.file);
         EXPECT_EQ(std::ranges::count(fileSystem.steps, "sync"), c.stored ? 1 : 0) << "the new report is synced once";
-        const std::string stored = Alpha("neu").substr(0, Alpha("neu").size() - 2) + "\n";
-        EXPECT_EQ(harness.dlg.m_lines[4] == stored, c.stored);
+        EXPECT_EQ(harness.dlg.m_lines[4] == AsInTheTable(Alpha("neu")), c.stored);
     }
 }
 
