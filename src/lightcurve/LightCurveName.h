@@ -41,8 +41,11 @@ LightCurveFields FieldsForFolderImport(std::u16string_view name);
 // ".ps", ".png", ".PDF" or ".pdf" anywhere, case as written.
 bool IsAcceptedLightCurveName(std::u16string_view name);
 
-// Name order without regard to case, as the observer's desktop lists a folder;
-// names equal but for case are ordered by their plain text, so the order is total.
+// Name order without regard to case: character by character, each letter as
+// its upper-case form, the order in which the file system compares names (so
+// "_" sorts after the letters, and "10" before "2": no desktop's natural order
+// of numbers). Names equal but for case are ordered by their plain text, so
+// the order is total.
 bool LightCurveNameLess(std::u16string_view a, std::u16string_view b);
 
 // The file filters of the two dialogs that offer light curves, each beginning

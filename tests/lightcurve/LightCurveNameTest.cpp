@@ -98,8 +98,9 @@ TEST(IsAcceptedLightCurveName, TakesTheSixTextsAnywhereCaseAsWritten) {
 }
 
 TEST(LightCurveNameLess, OrdersWithoutRegardToCaseThenByPlainText) {
-    // Shuffled on purpose; the expected order is the one an observer's desktop
-    // shows, with names equal but for case in plain order.
+    // Shuffled on purpose; the expected order compares upper-case forms
+    // character by character ("_" after the letters, "10" before "2"), with
+    // names equal but for case in plain order.
     std::vector<std::u16string> names = {u"uma_tx.jpg", u"Her_AR_2.jpg", u"cas_rz.jpg", u"UMaX.jpg",
                                          u"Cas_RZ.jpg", u"her_ar_10.jpg", u"CAS_RZ.jpg", u"Ärger.jpg",
                                          u"Zeta.jpg",   u"ärger.jpg",     u"Her_AR.jpg"};
