@@ -1,0 +1,197 @@
+// Kills a save of a report at random moments and looks at what is left on
+// disk: after every kill the report must be the old one or the new one, byte
+// for byte. Prints how often it found each, and the temporary files that the
+// killed saves left behind (the next successful save removes those).
+//
+//   report_crash_kill [--kills N] [--lines N] [--line-bytes N] [--spread F]
+//                     [--timing-saves N] [--seed N] [--folder DIR]
+//
+// Exits with 1 when the report was ever neither, or a save after the kills
+// leaves a temporary file behind.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "report/ReportFile.h"
+
+namespace fs = std::filesystem;
+using varitim::ReportFileBytes;
+using varitim::WriteReportFile;
+using varitim::WriteStatus;
+
+namespace {
+
+struct Options {
+    int kills = 200;
+    int lines = 198;        // table lines of the report, the three header lines included
+    int lineBytes = 880;    // bytes of each data line
+    double spread = 1.25;   // kills fall within this many times a save's duration
+    int timingSaves = 7;    // saves timed first, to learn how long one takes
+    unsigned seed = 0;      // 0: a new one each run
+    std::string folder;     // empty: a new folder under the system's temporary folder
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const char* value = argv[i + 1];
+        if (name == "--kills") options.kills = std::atoi(value);
+        else if (name == "--lines") options.lines = std::atoi(value);
+        else if (name == "--line-bytes") options.lineBytes = std::atoi(value);
+        else if (name == "--spread") options.spread = std::atof(value);
+        else if (name == "--timing-saves") options.timingSaves = std::atoi(value);
+        else if (name == "--seed") options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
+        else if (name == "--folder") options.folder = value;
+        else return false;
+    }
+    return argc % 2 == 1 && options.kills > 0 && options.lines >= 4 && options.lines <= 199 && options.lineBytes > 0 &&
+           options.lineBytes <= 896 && options.spread > 0 && options.timingSaves > 0;
+}
+
+// A report of the given number of table lines whose data lines are filled with c.
+std::vector<std::string> Report(const Options& options, char c, int lineBytes) {
+    std::vector<std::string> lines = {"#TYPE= KSOVaritim\n", "#DELIM=|\n",
+                                      "#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\n"};
+    for (int k = 4; k <= options.lines; ++k)
+        lines.push_back("Her|AR|min|" + std::string(static_cast<std::size_t>(lineBytes - 14), c) + "  \n");
+    return lines;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<fs::path> TemporaryFiles(const fs::path& report) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(report.parent_path()))
+        if (varitim::IsTemporaryFileOf(report, entry.path())) found.push_back(entry.path());
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: %s [--kills N] [--lines 4..199] [--line-bytes 1..896] [--spread F] [--timing-saves N] "
+                     "[--seed N] [--folder DIR]\n",
+                     argv[0]);
+        return 2;
+    }
+    fs::path folder = options.folder;
+    const bool ownFolder = folder.empty();
+    if (ownFolder) {
+        std::string pattern = (fs::temp_directory_path() / "varitim-crash-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            return 2;
+        }
+        folder = pattern;
+    }
+    const fs::path report = folder / "bericht.txt";
+    const std::vector<std::string> newLines = Report(options, 'n', options.lineBytes);
+    const std::string oldBytes = ReportFileBytes(Report(options, 'o', options.lineBytes - 7));
+    const std::string newBytes = ReportFileBytes(newLines);
+
+    // How long one save takes here, so that the kills fall all over it.
+    std::vector<double> durations;
+    for (int i = 0; i < options.timingSaves; ++i) {
+        WriteFile(report, oldBytes);
+        const auto start = std::chrono::steady_clock::now();
+        if (WriteReportFile(report, newLines) != WriteStatus::Ok) {
+            std::fprintf(stderr, "a save without a kill failed in %s\n", folder.c_str());
+            return 2;
+        }
+        durations.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(durations.begin(), durations.end());
+    const double saveSeconds = durations[durations.size() / 2];
+
+    const unsigned seed = options.seed != 0 ? options.seed : std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> moment(0.0, saveSeconds * options.spread);
+    int old = 0, fresh = 0, other = 0, temporaries = 0, finished = 0;
+    for (int kill = 0; kill < options.kills; ++kill) {
+        WriteFile(report, oldBytes);
+        int started[2];
+        if (::pipe(started) != 0) {
+            std::perror("pipe");
+            return 2;
+        }
+        const pid_t child = ::fork();
+        if (child < 0) {
+            std::perror("fork");
+            return 2;
+        }
+        if (child == 0) {
+            ::close(started[0]);
+            const char go = 'g';
+            if (::write(started[1], &go, 1) != 1) ::_exit(3);
+            ::_exit(WriteReportFile(report, newLines) == WriteStatus::Ok ? 0 : 1);
+        }
+        ::close(started[1]);
+        char go = 0;
+        while (::read(started[0], &go, 1) < 0 && errno == EINTR) {
+        }
+        ::close(started[0]);
+        std::this_thread::sleep_for(std::chrono::duration<double>(moment(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(status)) {
+            if (WEXITSTATUS(status) != 0) {
+                std::fprintf(stderr, "a save failed on its own (exit %d)\n", WEXITSTATUS(status));
+                return 2;
+            }
+            ++finished;
+        }
+
+        const std::string now = ReadFile(report);
+        if (now == oldBytes) ++old;
+        else if (now == newBytes) ++fresh;
+        else ++other;
+        // Counted, then cleared away, so that each kill is looked at alone.
+        for (const fs::path& left : TemporaryFiles(report)) {
+            ++temporaries;
+            fs::remove(left);
+        }
+    }
+
+    // A temporary file a crash left goes with the report's next successful save.
+    WriteFile(report.parent_path() / varitim::TemporaryFileOf(report, 0x5a5a5a5a5a5a5a5aULL).filename(), "half");
+    const bool savedAfter = WriteReportFile(report, newLines) == WriteStatus::Ok;
+    const std::size_t leftAfterSave = TemporaryFiles(report).size();
+
+    std::printf("report: %d lines, %zu bytes old, %zu bytes new; one save takes %.1f ms; seed %u\n", options.lines,
+                oldBytes.size(), newBytes.size(), saveSeconds * 1000.0, seed);
+    std::printf("kills: %d  old: %d  new: %d  other: %d  temporary files left: %d  (saves done before the kill: %d)\n",
+                options.kills, old, fresh, other, temporaries, finished);
+    std::printf("temporary files after the next successful save: %zu\n", leftAfterSave);
+
+    if (ownFolder) fs::remove_all(folder);
+    return other == 0 && savedAfter && leftAfterSave == 0 ? 0 : 1;
+}
