@@ -26,9 +26,11 @@ std::u16string_view SaveFailureText(WriteStatus status) {
         case WriteStatus::Failed:
             return u"Fehler beim Schreiben: der Bericht wurde nicht gespeichert, die Datei ist unverändert.";
         case WriteStatus::FailedInPlace:
-            return u"Fehler beim Schreiben: der Bericht wurde nur zum Teil gespeichert, die Datei kann unvollständig sein.";
+            return u"Fehler beim Schreiben: der Bericht wurde nur zum Teil gespeichert, "
+                   u"die Datei kann unvollständig sein.";
         case WriteStatus::NotConfirmed:
-            return u"Der Bericht wurde geschrieben, aber das System hat nicht bestätigt, dass er dauerhaft gespeichert ist.";
+            return u"Der Bericht wurde geschrieben, aber das System hat nicht bestätigt, "
+                   u"dass er dauerhaft gespeichert ist.";
     }
     return u"Fehler beim Schreiben";
 }
@@ -146,8 +148,10 @@ bool CReportEditorDlg::OnSaveChanges() {
     StoreFormIntoLine(m_currentLine);
     // Only now, with every message of the pull and the check answered, does a
     // file beside the report exist, and only until Write returns.
-    const WriteStatus written = writer.Write(m_targetFile, std::span(m_lines).subspan(1, static_cast<std::size_t>(m_lastLine)));
-    if (written != WriteStatus::Ok) m_services.MessageBox(std::u16string(SaveFailureText(written)), path, MessageButtons::Ok);
+    const WriteStatus written =
+        writer.Write(m_targetFile, std::span(m_lines).subspan(1, static_cast<std::size_t>(m_lastLine)));
+    if (written != WriteStatus::Ok)
+        m_services.MessageBox(std::u16string(SaveFailureText(written)), path, MessageButtons::Ok);
     OnRefreshPreview();
     return written == WriteStatus::Ok;
 }

@@ -42,7 +42,8 @@ void CReportEditorDlg::OnComputeJdHel() {
         const std::u16string question = u"Die Koordinaten wurden für " + m_coordinatesStar->constellation + u" " +
                                          m_coordinatesStar->name + u" eingegeben; diese Zeile gilt " +
                                          here.constellation + u" " + here.name + u".\r\nTrotzdem JD hel berechnen?";
-        if (m_services.MessageBox(question, std::u16string(kCaption), MessageButtons::YesNo) != MessageAnswer::Yes) return;
+        if (m_services.MessageBox(question, std::u16string(kCaption), MessageButtons::YesNo) != MessageAnswer::Yes)
+            return;
         m_coordinatesStar = here;
     }
 

@@ -42,8 +42,8 @@ std::optional<FileSystem::Handle> Opened(HANDLE file, std::error_code& ec) {
 bool SetEnd(HANDLE file, std::uint64_t size, std::error_code& ec) {
     LARGE_INTEGER zero{}, position{}, end{};
     end.QuadPart = static_cast<LONGLONG>(size);
-    if (!::SetFilePointerEx(file, zero, &position, FILE_CURRENT) || !::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) ||
-        !::SetEndOfFile(file)) {
+    if (!::SetFilePointerEx(file, zero, &position, FILE_CURRENT) ||
+        !::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) || !::SetEndOfFile(file)) {
         ec = LastError();
         ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
         return false;
@@ -60,7 +60,8 @@ public:
     std::optional<Handle> CreateExclusive(const std::filesystem::path& path, std::error_code& ec) override {
         // CREATE_NEW fails when the name exists: the exclusive create that
         // the C library's "x" mode does not give on every runtime.
-        return Opened(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr), ec);
+        return Opened(
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr), ec);
     }
     std::optional<Handle> OpenExisting(const std::filesystem::path& path, std::error_code& ec) override {
         return Opened(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -72,7 +73,7 @@ public:
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
             DWORD written = 0;
             if (!::WriteFile(Native(file), bytes.data(), chunk, &written, nullptr) || written == 0) {
-                ec = written == 0 && ::GetLastError() == ERROR_SUCCESS ? std::make_error_code(std::errc::io_error) : LastError();
+                ec = ::GetLastError() == ERROR_SUCCESS ? std::make_error_code(std::errc::io_error) : LastError();
                 return false;
             }
             bytes.remove_prefix(written);
@@ -102,7 +103,9 @@ public:
         if (!current) return false;
         return size <= *current || SetEnd(Native(file), size, ec);  // NTFS allocates the new end at once
     }
-    bool Resize(Handle file, std::uint64_t size, std::error_code& ec) override { return SetEnd(Native(file), size, ec); }
+    bool Resize(Handle file, std::uint64_t size, std::error_code& ec) override {
+        return SetEnd(Native(file), size, ec);
+    }
     bool CopyAccess(const std::filesystem::path&, Handle, std::error_code&) override {
         return true;  // a new file takes the folder's access rules, as the replaced one did
     }
