@@ -5,7 +5,7 @@ set -euo pipefail
 
 VARITIM_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   liberfa-dev
   locales

@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <QTextStream>
 
-#include "app/AboutDlg.h"
+#include "app/Application.h"
 #include "app/ReportEditorWindow.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(varitim::ApplicationIcon());
+    varitim::SetUpApplication(app);
     QTextStream err(stderr);
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {

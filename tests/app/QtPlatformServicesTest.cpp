@@ -3,9 +3,11 @@
 
 #include <QPushButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "app/Application.h"
 #include "app/QtPlatformServices.h"
 #include "app/QtText.h"
 
@@ -44,6 +47,8 @@ class QtPlatformServicesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void standardDialogsSpeakGermanWhateverTheLocale();
     void nameFiltersFromFilterTexts_data();
     void nameFiltersFromFilterTexts();
     void messageTextsShowOneBreakPerLineBreak_data();
@@ -61,6 +66,47 @@ private slots:
     void listingHasEveryEntry();
     void viewerGetsALocalFileUrl();
 };
+
+void QtPlatformServicesTest::initTestCase() {
+    // CTest runs this program under an English and under a German locale; make
+    // sure each run really has the locale it was meant to have.
+    const QString expected = qEnvironmentVariable("VARITIM_EXPECT_LANGUAGE");
+    if (!expected.isEmpty()) QCOMPARE(QLocale::languageToString(QLocale::system().language()), expected);
+    QVERIFY2(InstallGermanQtTranslation(*qApp), "Qt's German catalogue is missing (qt6-translations-l10n)");
+}
+
+void QtPlatformServicesTest::standardDialogsSpeakGermanWhateverTheLocale() {
+    Window w;
+    QStringList buttons;
+    w.services.SetMessageBoxRunner([&](QMessageBox& box, const QtPlatformServices::MessageRequest&) {
+        for (QAbstractButton* button : box.buttons()) buttons << button->text();
+        return QMessageBox::No;
+    });
+    w.services.MessageBox(u"Soll das Programm beendet werden?", u"Programm verlassen?", MessageButtons::YesNo);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
+
+    // The file dialogs as the services set them up.
+    for (const FileDialogKind kind : {FileDialogKind::Open, FileDialogKind::Save}) {
+        QString accept, cancel, lookIn;
+        w.services.SetFileDialogRunner(
+            [&](const QtPlatformServices::FileDialogSetup& setup, const FileDialogRequest&) -> std::optional<QString> {
+                QFileDialog dialog(&w.widget);
+                dialog.setOption(QFileDialog::DontUseNativeDialog);
+                ApplyFileDialogSetup(dialog, setup);
+                auto* box = dialog.findChild<QDialogButtonBox*>();
+                accept = box->button(kind == FileDialogKind::Open ? QDialogButtonBox::Open : QDialogButtonBox::Save)
+                             ->text();
+                cancel = box->button(QDialogButtonBox::Cancel)->text();
+                lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+                return std::nullopt;
+            });
+        w.services.FileDialog({kind, u".txt", u"Text Files (*.txt)|*.txt|"});
+        QCOMPARE(accept, kind == FileDialogKind::Open ? QStringLiteral("&Öffnen") : QStringLiteral("S&peichern"));
+        QCOMPARE(cancel, QStringLiteral("Abbrechen"));
+        QCOMPARE(lookIn, QStringLiteral("Suchen in:"));
+    }
+}
 
 void QtPlatformServicesTest::nameFiltersFromFilterTexts_data() {
     QTest::addColumn<QString>("filter");
