@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "app/CaptionWidth.h"
 #include "app/QtText.h"
 #include "editor/ReportEditorDlg.h"
 
@@ -163,6 +164,7 @@ MessageAnswer QtPlatformServices::MessageBox(const std::u16string& text, const s
                     m_window);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    KeepCaptionReadable(box);
     const MessageRequest request{text, caption, buttons, icon};
     const QMessageBox::StandardButton pressed =
         m_messageBoxRunner ? m_messageBoxRunner(box, request) : RunMessageBox(box);

@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include "app/Application.h"
 #include "app/QtPlatformServices.h"
 #include "app/QtText.h"
+#include "editor/ReportEditorDlg.h"
 
 using namespace varitim;
 
@@ -60,6 +63,9 @@ private slots:
     void typedTextIsReadBack();
     void messageBoxes_data();
     void messageBoxes();
+    void everyMessageIsAsWideAsItsCaption_data();
+    void everyMessageIsAsWideAsItsCaption();
+    void aCaptionWiderThanTheScreenIsCutAtTheScreen();
     void fileDialogs_data();
     void fileDialogs();
     void dialogsOpenInTheFolderChosenLast();
@@ -268,6 +274,133 @@ void QtPlatformServicesTest::messageBoxes() {
     } else {
         QCOMPARE(shownButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
+}
+
+namespace {
+
+// The width a title bar needs for a caption: its text in bold, and beside it
+// at least the window's icon and three buttons.
+int TitleBarWidth(const QWidget& box, const QString& caption) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(caption) + 4 * 24;
+}
+
+// Shows the box the services prepared and answers how wide it is on screen.
+int ShownWidth(QMessageBox& box) {
+    box.show();
+    if (!QTest::qWaitForWindowExposed(&box)) return -1;
+    QCoreApplication::processEvents();
+    const int width = box.width();
+    box.hide();
+    return width;
+}
+
+}  // namespace
+
+void QtPlatformServicesTest::everyMessageIsAsWideAsItsCaption_data() {
+    // Every message box the commands show, with the texts they pass. Captions
+    // that name a file take a path of the length observers' paths have.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("question");
+    const QString report = QStringLiteral("/home/beobachter/Beobachtungen/2023/Varitim_2023-10_XKW.txt");
+    const QString lightCurve = QStringLiteral("/home/beobachter/Lichtkurven/2023/Her_AR_60228_XKW.jpg");
+    const struct {
+        QString text, caption;
+        bool question;
+    } messages[] = {
+        // Reading, creating and saving report files.
+        {"Datei nicht lesbar", report, false},
+        {"Erste Zeile muss Varitim oder VarTim enthalten", "Fehler in ersten Zeile:", false},
+        {"Die Datei hat mehr als 198 Zeilen. Ein Bericht kann höchstens 198 Zeilen haben; die Datei wurde nicht "
+         "gelesen.",
+         report, false},
+        {"Zweite Zeile muss ein '=' enthalten", "Fehler in zweiter Zeile:", false},
+        {"Varitim_Datum_KSO-Kürzel.txt", "Empfehlung für den Dateinamen", false},
+        {"Datei konnte nicht angelegt werden", report, false},
+        {"Ziel-File nicht festgelegt", "File konnte nicht geöffnet werden", false},
+        {"File konnte nicht geöffnet werden", report, false},
+        {"Fehler beim Schreiben: der Bericht wurde nicht gespeichert, die Datei ist unverändert.", report, false},
+        // The check before saving.
+        {"Sternbild zu lang", "FEHLEER", false},
+        {"Sternbild zu kurz", "FEHLEER", false},
+        {"_ nicht erlaubt in Sternname", "FEHLEER", false},
+        {"Fehler < 0.0001", "FEHLER", false},
+        {"Phase darf nicht leer sein", "FEHLEER", false},
+        {"Photometrie darf nicht leer sein", "FEHLEER", false},
+        {"Anzahl darf nicht leer sein", "FEHLEER", false},
+        {"Beobachter darf nicht leer sein", "FEHLEER", false},
+        // The checks of the data exchange.
+        {"Geben Sie höchstens 3 Zeichen ein.", "VaritimCreator", false},
+        {"Geben Sie eine ganze Zahl ein.", "VaritimCreator", false},
+        {"Geben Sie eine ganze Zahl zwischen -24 und 24 ein.", "VaritimCreator", false},
+        {"Geben Sie eine Zahl ein.", "VaritimCreator", false},
+        {"Geben Sie eine Zahl zwischen -90 und 90 ein.", "VaritimCreator", false},
+        // Fill-down: the value is the text, the question the caption.
+        {"0.0004", "Dieser Fehler ab dieser für alle Zeilen?", true},
+        {"ST-8", "Diese Kamera für alle Zeilen?", true},
+        {"C", "Diese Photometrie für alle Zeilen?", true},
+        {"V", "Dieses Filter für alle Zeilen?", true},
+        {"XKW", "Dieses Kürzel für alle Zeilen?", true},
+        // Light curves.
+        {"Her_AR_60228_XKW.jpg", "Zeile mit Daten aus Filenamen füllen?", true},
+        {"Die Tabelle ist voll (höchstens 199 Zeilen).\r\n3 Dateien wurden nicht importiert, beginnend mit "
+         "Her_AR_60230_XKW.jpg\r\nBitte neue Datei anlegen",
+         "Achtung!  Tabelle voll", false},
+        {"Kein Programm zum Anzeigen dieser Datei gefunden.", lightCurve, false},
+        // Lines and navigation.
+        {"Bitte neue Datei anlegen", "Anzahl der Datensätze (Zeilen ist zu groß (>199)", false},
+        {"Das bereits die erste Zeile mit Daten (Zeile 4).\r\nDavor geht nicht", "Achtung!  Erste Zeile", false},
+        {"Das ist die erste Zeile mit Daten (Zeile 4).\r\nDavor geht nicht", "Achtung!  Erste Zeile", false},
+        {"Dateiende, das ist die letzte Zeile.\r\nÄnderungen werden gespeichert", "Achtung!  Letzte Zeile", false},
+        // The heliocentric Julian Date.
+        {"Für dieses JD geozentrisch lässt sich das heliozentrische JD nicht berechnen.\r\nDas Datum muss zwischen "
+         "den Jahren -1000 und 5000 liegen; JD heliozentrisch bleibt unverändert.",
+         "JD hel berechnen", false},
+        // The shell.
+        {"Soll das Programm beendet werden?", "Programm verlassen?", true},
+        {"Sollen eingegebene Daten gespeichert werden?", "Daten Speichern?", true},
+        {FromU16(kHelpText), "Hilfe", false},
+    };
+    for (const auto& m : messages)
+        QTest::newRow(qPrintable(m.caption + QStringLiteral(": ") + m.text.left(30))) << m.text << m.caption
+                                                                                      << m.question;
+}
+
+void QtPlatformServicesTest::everyMessageIsAsWideAsItsCaption() {
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(bool, question);
+    Window w;
+    int width = 0, needed = 0;
+    QString title;
+    w.services.SetMessageBoxRunner([&](QMessageBox& box, const QtPlatformServices::MessageRequest&) {
+        title = box.windowTitle();
+        needed = TitleBarWidth(box, box.windowTitle());
+        width = ShownWidth(box);
+        return QMessageBox::No;
+    });
+    w.services.MessageBox(text.toStdU16String(), caption.toStdU16String(),
+                          question ? MessageButtons::YesNo : MessageButtons::Ok);
+    QCOMPARE(title, caption);
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 px wide, the caption needs %2").arg(width).arg(needed)));
+}
+
+void QtPlatformServicesTest::aCaptionWiderThanTheScreenIsCutAtTheScreen() {
+    // A report deep in a folder tree: the caption cannot fit, the box stays on screen.
+    const QString path = QStringLiteral("/home/beobachter") + QStringLiteral("/Beobachtungen").repeated(40) +
+                         QStringLiteral("/Varitim_2023-10_XKW.txt");
+    Window w;
+    int width = 0, screen = 0;
+    w.services.SetMessageBoxRunner([&](QMessageBox& box, const QtPlatformServices::MessageRequest&) {
+        width = ShownWidth(box);
+        screen = box.screen()->availableGeometry().width();
+        return QMessageBox::Ok;
+    });
+    w.services.MessageBox(u"Datei nicht lesbar", path.toStdU16String(), MessageButtons::Ok);
+    QVERIFY(width > 0);
+    QCOMPARE_LE(width, screen);
 }
 
 void QtPlatformServicesTest::fileDialogs_data() {
