@@ -7,7 +7,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
+#include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -84,7 +88,11 @@ ReportEditorWindow::ReportEditorWindow(QWidget* parent)
 #endif
 
     Run([this] { m_dlg.OnInitDialog(); });
-    resize(sizeHint());
+
+    // The first control of the tab order starts with the focus. Left alone, a
+    // dialog gives it to its default button, "OK, Ende", and a Space pressed
+    // right after the start would ask to quit.
+    if (QWidget* first = FirstTabStop()) first->setFocus(Qt::OtherFocusReason);
 }
 
 ReportEditorWindow::~ReportEditorWindow() = default;
@@ -230,6 +238,46 @@ void ReportEditorWindow::ConnectButtons() {
 void ReportEditorWindow::accept() {
     // The window stays open unless the command lets it close.
     if (Run([this] { return m_dlg.OnOK(); })) QDialog::accept();
+}
+
+QWidget* ReportEditorWindow::FirstTabStop() const {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && isAncestorOf(w)) return w;
+    return nullptr;
+}
+
+void ReportEditorWindow::showEvent(QShowEvent* event) {
+    // The form knows its size only once its widgets are about to show.
+    if (!event->spontaneous() && !m_placed) {
+        m_placed = true;
+        PlaceOnScreen();
+    }
+    QDialog::showEvent(event);
+}
+
+void ReportEditorWindow::PlaceOnScreen() {
+    // The form keeps its layout and scrolls where the screen is smaller than
+    // it: the window opens at the form's own size, as far as the screen's free
+    // area allows, and centred in it.
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    // The window manager's frame is known only once the window is shown;
+    // until then leave room for a title bar and narrow borders.
+    const QWindow* handle = windowHandle();
+    QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (frame.isNull()) frame = QMargins(4, 32, 4, 4);
+    const QSize natural = m_ui->formPage->sizeHint();
+    const QSize room = available.size().shrunkBy(frame);
+    QSize fitted = natural.boundedTo(room);
+    // A scroll bar takes room from the other direction.
+    const int bar = m_ui->formScrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (fitted.width() < natural.width()) fitted.setHeight(std::min(room.height(), natural.height() + bar));
+    if (fitted.height() < natural.height()) fitted.setWidth(std::min(room.width(), natural.width() + bar));
+    resize(fitted);
+    QRect outer(QPoint(0, 0), size().grownBy(frame));
+    outer.moveCenter(available.center());
+    move(outer.topLeft());
 }
 
 QPushButton* ReportEditorWindow::Button(ControlId id) const {

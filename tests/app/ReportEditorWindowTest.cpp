@@ -729,10 +729,11 @@ void ReportEditorWindowTest::resizingGivesTheExtraSpaceToThePreview() {
     WindowHarness h;
     QVERIFY(QTest::qWaitForWindowExposed(&h.window));
     QWidget* preview = h.window.Control(ControlId::Preview);
+    QWidget* form = preview->parentWidget();
     const auto geometries = [&] {
         std::map<QWidget*, QRect> result;
-        for (QWidget* widget : h.window.findChildren<QWidget*>())
-            if (widget->isVisible() && widget->parentWidget() == &h.window)
+        for (QWidget* widget : form->findChildren<QWidget*>())
+            if (widget->isVisible() && widget->parentWidget() == form)
                 result[widget] = QRect(widget->mapTo(&h.window, QPoint(0, 0)), widget->size());
         return result;
     };
