@@ -45,9 +45,10 @@ QtPlatformServices::QtPlatformServices(QWidget* window) : m_window(window) {}
 
 QtPlatformServices::~QtPlatformServices() = default;
 
-void QtPlatformServices::BindLineEdit(ControlId id, QLineEdit* edit) {
+void QtPlatformServices::BindLineEdit(ControlId id, QLineEdit* edit, LongText longText) {
     Control& control = m_controls[id];
     control.kind = Kind::LineEdit;
+    control.longText = longText;
     control.lineEdit = edit;
     control.shown = WidgetText(control);
 }
@@ -90,7 +91,8 @@ void QtPlatformServices::Apply(Control& control) {
             if (control.lineEdit) {
                 if (control.lineEdit->text() != text) {
                     control.lineEdit->setText(text);
-                    control.lineEdit->setCursorPosition(0);  // a long path shows its beginning
+                    // A field scrolls its text so that the cursor shows.
+                    control.lineEdit->setCursorPosition(control.longText == LongText::ShowEnd ? text.size() : 0);
                 }
                 control.shown = control.lineEdit->text();
             }

@@ -65,9 +65,12 @@ public:
     QtPlatformServices(const QtPlatformServices&) = delete;
     QtPlatformServices& operator=(const QtPlatformServices&) = delete;
 
+    // Which part of a text longer than its field the field shows after a push.
+    enum class LongText { ShowStart, ShowEnd };
+
     // The widget that shows a control. A read-only preview shows each report
     // line as one line; a multi-line field takes CR LF for its line breaks.
-    void BindLineEdit(ControlId id, QLineEdit* edit);
+    void BindLineEdit(ControlId id, QLineEdit* edit, LongText longText = LongText::ShowStart);
     void BindMultiLine(ControlId id, QPlainTextEdit* edit);
     void BindPreview(ControlId id, QPlainTextEdit* preview);
 
@@ -98,6 +101,7 @@ private:
     enum class Kind { LineEdit, MultiLine, Preview };
     struct Control {
         Kind kind = Kind::LineEdit;
+        LongText longText = LongText::ShowStart;
         QLineEdit* lineEdit = nullptr;
         QPlainTextEdit* textEdit = nullptr;
         std::u16string pushed;  // exactly as the last push wrote it

@@ -120,12 +120,14 @@ void ReportEditorWindow::BindControls() {
         {ControlId::RaMinutes, m_ui->editRaMinutes},
         {ControlId::DeDegrees, m_ui->editDeDegrees},
         {ControlId::DeMinutes, m_ui->editDeMinutes},
-        {ControlId::PathShown, m_ui->editPathShown},
     };
     for (const auto& [id, edit] : lineEdits) {
         m_services.BindLineEdit(id, edit);
         m_controlWidgets[id] = edit;
     }
+    // A long path shows its end: the report's file name.
+    m_services.BindLineEdit(ControlId::PathShown, m_ui->editPathShown, QtPlatformServices::LongText::ShowEnd);
+    m_controlWidgets[ControlId::PathShown] = m_ui->editPathShown;
     m_services.BindMultiLine(ControlId::Remark, m_ui->editRemark);
     m_controlWidgets[ControlId::Remark] = m_ui->editRemark;
     m_services.BindPreview(ControlId::Preview, m_ui->editPreview);

@@ -243,6 +243,7 @@ private slots:
     void aboutBoxFromTheContextMenu();
     void fieldsHaveTheirLabelsAndFollowTheRowsInTabOrder();
     void resizingGivesTheExtraSpaceToThePreview();
+    void aLongPathShowsItsFileName();
 };
 
 void ReportEditorWindowTest::opensAsTheEditor() {
@@ -749,6 +750,49 @@ void ReportEditorWindowTest::resizingGivesTheExtraSpaceToThePreview() {
         else
             QVERIFY2(after.at(widget) == rect, qPrintable(widget->objectName()));
     }
+}
+
+void ReportEditorWindowTest::aLongPathShowsItsFileName() {
+    // A report 600 bytes deep in an observer's folders: the field shows the
+    // file name at the end and keeps the whole path as its text.
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    while (folder.toUtf8().size() < 560)
+        folder += QStringLiteral("/Beobachtungen_des_Jahres_2023_mit_dem_Refraktor_und_der_Kamera");
+    const QString report = folder + QStringLiteral("/Varitim_2023-10_XKW.txt");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(QStringLiteral(VARITIM_EXAMPLES_DIR "/report-autumn.txt"), report));
+    QCOMPARE_GE(report.toUtf8().size(), 600);
+
+    WindowHarness h;
+    QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+    h.choices = {report};
+    h.Click(ControlId::ReadFile);
+    ExpectMessages(h, {});
+    QLineEdit* field = h.Edit(ControlId::PathShown);
+    const QString text = QStringLiteral("Varitim: ") + QDir::toNativeSeparators(report);
+    QCOMPARE(field->text(), text);
+
+    // The characters the field shows from its left to its right edge: the
+    // file name, up to the end of the text, and not the start.
+    const QString name = QStringLiteral("Varitim_2023-10_XKW.txt");
+    const auto check = [&] {
+        field->grab();  // lays the text out as the screen shows it
+        const QRect contents = field->rect().marginsRemoved(field->textMargins());
+        const int y = contents.center().y();
+        const int first = field->cursorPositionAt(QPoint(contents.left() + 4, y));
+        const int last = field->cursorPositionAt(QPoint(contents.right() - 4, y));
+        QVERIFY2(first > 0 && first <= text.size() - name.size() && last == text.size(),
+                 qPrintable(QStringLiteral("shows %1").arg(text.mid(first, last - first))));
+    };
+    check();
+    // Still after stepping on and after the window is made narrower.
+    h.Click(ControlId::NextLine);
+    check();
+    h.window.resize(h.window.width() - 100, h.window.height());
+    QTRY_COMPARE(field->width(), field->minimumWidth());
+    check();
+    CheckCalm(h);
 }
 
 QTEST_MAIN(ReportEditorWindowTest)
