@@ -208,13 +208,14 @@ std::vector<std::u16string> QtPlatformServices::ListFolder(const std::filesystem
     return result;
 }
 
-void QtPlatformServices::OpenWithAssociatedProgram(const std::filesystem::path& file) {
+bool QtPlatformServices::OpenWithAssociatedProgram(const std::filesystem::path& file) {
+    // A file that is not there has nothing to show; the desktop's opener
+    // would only say so on the terminal.
+    const QString path = ToQString(file);
+    if (!QFileInfo(path).isFile()) return false;
     // A URL, never a command line: no file name can turn into program arguments.
-    const QUrl url = QUrl::fromLocalFile(ToQString(file));
-    if (m_urlOpener)
-        m_urlOpener(url);
-    else
-        QDesktopServices::openUrl(url);
+    const QUrl url = QUrl::fromLocalFile(path);
+    return m_urlOpener ? m_urlOpener(url) : QDesktopServices::openUrl(url);
 }
 
 void ApplyFileDialogSetup(QFileDialog& dialog, const QtPlatformServices::FileDialogSetup& setup) {

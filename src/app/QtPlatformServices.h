@@ -55,8 +55,9 @@ public:
     // Shows a file dialog set up so and answers the chosen path, nothing when
     // cancelled. The default shows a QFileDialog modally; tests answer in its place.
     using FileDialogRunner = std::function<std::optional<QString>(const FileDialogSetup&, const FileDialogRequest&)>;
-    // Hands a local-file URL to the desktop; tests record it instead.
-    using UrlOpener = std::function<void(const QUrl&)>;
+    // Hands a local-file URL to the desktop and answers whether a program
+    // took it; tests record it instead.
+    using UrlOpener = std::function<bool(const QUrl&)>;
 
     // `window` owns the message boxes and file dialogs.
     explicit QtPlatformServices(QWidget* window);
@@ -95,7 +96,7 @@ public:
                              MessageIcon icon = MessageIcon::None) override;
     std::optional<std::u16string> FileDialog(const FileDialogRequest& request) override;
     std::vector<std::u16string> ListFolder(const std::filesystem::path& folder) override;
-    void OpenWithAssociatedProgram(const std::filesystem::path& file) override;
+    bool OpenWithAssociatedProgram(const std::filesystem::path& file) override;
 
 private:
     enum class Kind { LineEdit, MultiLine, Preview };

@@ -71,6 +71,7 @@ private slots:
     void dialogsOpenInTheFolderChosenLast();
     void listingHasEveryEntry();
     void viewerGetsALocalFileUrl();
+    void viewerThatCannotStartIsAnswered();
 };
 
 void QtPlatformServicesTest::initTestCase() {
@@ -495,13 +496,43 @@ void QtPlatformServicesTest::listingHasEveryEntry() {
 void QtPlatformServicesTest::viewerGetsALocalFileUrl() {
     Window w;
     std::vector<QUrl> opened;
-    w.services.SetUrlOpener([&](const QUrl& url) { opened.push_back(url); });
+    w.services.SetUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
     // Blanks, ";", "#", "&" and umlauts stay part of the one file name.
-    const QString path = QDir::tempPath() + QStringLiteral("/Her AR;#57123 & ä.jpg");
-    w.services.OpenWithAssociatedProgram(std::filesystem::path(path.toStdU16String()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Her AR;#57123 & ä.jpg"));
+    QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    QVERIFY(w.services.OpenWithAssociatedProgram(std::filesystem::path(path.toStdU16String())));
     QCOMPARE(opened.size(), std::size_t{1});
     QVERIFY(opened[0].isLocalFile());
     QCOMPARE(opened[0].toLocalFile(), path);
+}
+
+void QtPlatformServicesTest::viewerThatCannotStartIsAnswered() {
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("Her_AR_57123_XKW.jpg"));
+    QVERIFY(QFile(image).open(QIODevice::WriteOnly));
+    Window w;
+    int asked = 0;
+    bool desktopTakesIt = false;
+    w.services.SetUrlOpener([&](const QUrl&) {
+        ++asked;
+        return desktopTakesIt;
+    });
+    const auto open = [&](const QString& path) {
+        return w.services.OpenWithAssociatedProgram(std::filesystem::path(path.toStdU16String()));
+    };
+    QVERIFY(!open(image));  // no program for the file
+    QCOMPARE(asked, 1);
+    desktopTakesIt = true;
+    QVERIFY(open(image));
+    QCOMPARE(asked, 2);
+    // A file that is gone, or a folder, is not handed on at all.
+    QVERIFY(!open(dir.filePath(QStringLiteral("Her_AR_57130_XKW.jpg"))));
+    QVERIFY(!open(dir.path()));
+    QCOMPARE(asked, 2);
 }
 
 QTEST_MAIN(QtPlatformServicesTest)

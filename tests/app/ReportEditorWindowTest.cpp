@@ -65,7 +65,13 @@ void ExpectMessages(WindowHarness& h, const std::vector<M>& expected) {
     QCOMPARE(Describe(h.messages), Describe(expected));
 }
 
-const QString kLightCurve = QDir::tempPath() + QStringLiteral("/Her_AR_57123_XKW.jpg");
+// A light-curve image in a folder of its own, there for the whole run.
+QString LightCurve() {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Her_AR_57123_XKW.jpg"));
+    if (!QFile::exists(path)) QFile(path).open(QIODevice::WriteOnly);
+    return path;
+}
 
 std::vector<CommandCase> CommandTable() {
     const auto question = [](const char16_t* text, const char16_t* caption) {
@@ -143,7 +149,7 @@ std::vector<CommandCase> CommandTable() {
         field(ControlId::NewLineCopy, "neue Zeile, Kopie", ControlId::ShownLastLine, QStringLiteral("5")),
         {ControlId::FromLightCurveName, QStringLiteral("neu aus LiKu-DateiNamen"),
          [](WindowHarness& h) {
-             h.choices = {kLightCurve};
+             h.choices = {LightCurve()};
              h.answers = {QMessageBox::Yes};
          },
          [question](WindowHarness& h) {
@@ -163,7 +169,7 @@ std::vector<CommandCase> CommandTable() {
          [](WindowHarness& h) {
              h.Type(ControlId::Stb, QStringLiteral("Her"));
              h.Type(ControlId::StarName, QStringLiteral("AR"));
-             h.choices = {kLightCurve};
+             h.choices = {LightCurve()};
          },
          [](WindowHarness& h) {
              QCOMPARE(h.dialogs.size(), std::size_t{1});
@@ -171,7 +177,7 @@ std::vector<CommandCase> CommandTable() {
              QCOMPARE(h.dialogs[0].nameFilters.value(0),
                       QStringLiteral("Speziell (Her_AR*.jpg Her_AR*.ps Her_AR*.pdf Her_AR*.png)"));
              QCOMPARE(h.opened.size(), std::size_t{1});
-             QCOMPARE(h.opened[0], QUrl::fromLocalFile(kLightCurve));
+             QCOMPARE(h.opened[0], QUrl::fromLocalFile(LightCurve()));
              ExpectMessages(h, {});
          }},
         {ControlId::ComputeJdHel, QStringLiteral("JD hel berechnen"),
@@ -244,6 +250,7 @@ private slots:
     void fieldsHaveTheirLabelsAndFollowTheRowsInTabOrder();
     void resizingGivesTheExtraSpaceToThePreview();
     void aLongPathShowsItsFileName();
+    void aLightCurveWithoutProgramIsTold();
 };
 
 void ReportEditorWindowTest::opensAsTheEditor() {
@@ -792,6 +799,17 @@ void ReportEditorWindowTest::aLongPathShowsItsFileName() {
     h.window.resize(h.window.width() - 100, h.window.height());
     QTRY_COMPARE(field->width(), field->minimumWidth());
     check();
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::aLightCurveWithoutProgramIsTold() {
+    WindowHarness h;
+    h.openStarts = false;
+    h.choices = {LightCurve()};
+    h.Click(ControlId::OpenLightCurve);
+    QCOMPARE(h.opened, std::vector<QUrl>{QUrl::fromLocalFile(LightCurve())});
+    ExpectMessages(h, {M{u"Kein Programm zum Anzeigen dieser Datei gefunden.",
+                         QDir::toNativeSeparators(LightCurve()).toStdU16String()}});
     CheckCalm(h);
 }
 

@@ -70,7 +70,10 @@ public:
                 }
                 return choice;
             });
-        services.SetUrlOpener([this](const QUrl& url) { opened.push_back(url); });
+        services.SetUrlOpener([this](const QUrl& url) {
+            opened.push_back(url);
+            return openStarts;
+        });
         window.show();
     }
 
@@ -114,6 +117,7 @@ public:
     std::vector<std::u16string> unexpectedQuestions;
     std::vector<Dialog> dialogs;
     std::vector<QUrl> opened;
+    bool openStarts = true;  // false: the desktop has no program for the files
 };
 
 
