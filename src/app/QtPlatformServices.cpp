@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -119,6 +120,28 @@ void QtPlatformServices::Apply(Control& control) {
 void QtPlatformServices::Flush() {
     for (auto& [id, control] : m_controls)
         if (control.pending) Apply(control);
+}
+
+void QtPlatformServices::MarkPreviewLine(int line) {
+    for (auto& [id, control] : m_controls) {
+        if (control.kind != Kind::Preview || !control.textEdit) continue;
+        QPlainTextEdit* preview = control.textEdit;
+        // The preview shows report line n as its row n - 1.
+        const QTextBlock block = preview->document()->findBlockByNumber(line - 1);
+        if (!block.isValid()) {
+            preview->setExtraSelections({});
+            continue;
+        }
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        QColor colour = preview->palette().color(QPalette::Highlight);
+        colour.setAlpha(60);  // the row's text stays as readable as the others
+        mark.format.setBackground(colour);
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        preview->setExtraSelections({mark});
+        preview->setTextCursor(QTextCursor(block));
+        preview->ensureCursorVisible();
+    }
 }
 
 bool QtPlatformServices::HasPendingUpdates() const {

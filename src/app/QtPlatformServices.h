@@ -77,6 +77,10 @@ public:
 
     // Puts every text pushed since the last flush into its widget.
     void Flush();
+    // Marks the row of report line `line` in the preview and scrolls it into
+    // view; the preview's text stays as it is. No row is marked where the
+    // preview has no such line.
+    void MarkPreviewLine(int line);
     bool HasPendingUpdates() const;
 
     void SetMessageBoxRunner(MessageBoxRunner runner) { m_messageBoxRunner = std::move(runner); }

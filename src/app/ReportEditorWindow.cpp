@@ -48,11 +48,14 @@ int ButtonWidth(const QPushButton* button) {
 template <typename Command>
 auto ReportEditorWindow::Run(Command&& command) {
     // The pushes of a command (and of the commands it runs) reach the widgets
-    // once, when the outermost command returns.
+    // once, when the outermost command returns. Then the preview marks the
+    // line the form edits: observers work line by line.
     struct Finish {
         ReportEditorWindow* window;
         ~Finish() {
-            if (--window->m_running == 0) window->m_services.Flush();
+            if (--window->m_running != 0) return;
+            window->m_services.Flush();
+            window->m_services.MarkPreviewLine(window->m_dlg.m_currentLine);
         }
     };
     ++m_running;

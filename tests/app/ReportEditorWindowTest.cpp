@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <functional>
@@ -45,6 +46,24 @@ QString CopyExampleReport(const QTemporaryDir& dir) {
 // What every command must leave behind: no question without a scripted
 // answer, nothing shown while pushes were still on their way, boxes owned by
 // the window, and the widgets up to date.
+// The preview row that stands out, or nothing; and whether all of it is in view.
+struct MarkedRow {
+    QString text;
+    bool inView = false;
+};
+MarkedRow Marked(QPlainTextEdit* preview) {
+    QCoreApplication::processEvents();
+    const QList<QTextEdit::ExtraSelection> marks = preview->extraSelections();
+    if (marks.size() != 1) return {};
+    const QTextEdit::ExtraSelection& mark = marks[0];
+    // A coloured band across the whole row.
+    if (!mark.format.property(QTextFormat::FullWidthSelection).toBool() ||
+        mark.format.background().color() == preview->palette().color(QPalette::Base))
+        return {};
+    const QRect row = preview->cursorRect(mark.cursor);
+    return {mark.cursor.block().text(), preview->viewport()->rect().contains(row)};
+}
+
 void CheckCalm(WindowHarness& h) {
     QCOMPARE(h.unexpectedQuestions.size(), std::size_t{0});
     for (const auto& shown : h.shown) {
@@ -251,6 +270,7 @@ private slots:
     void resizingGivesTheExtraSpaceToThePreview();
     void aLongPathShowsItsFileName();
     void aLightCurveWithoutProgramIsTold();
+    void thePreviewMarksTheCurrentLine();
 };
 
 void ReportEditorWindowTest::opensAsTheEditor() {
@@ -810,6 +830,51 @@ void ReportEditorWindowTest::aLightCurveWithoutProgramIsTold() {
     QCOMPARE(h.opened, std::vector<QUrl>{QUrl::fromLocalFile(LightCurve())});
     ExpectMessages(h, {M{u"Kein Programm zum Anzeigen dieser Datei gefunden.",
                          QDir::toNativeSeparators(LightCurve()).toStdU16String()}});
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::thePreviewMarksTheCurrentLine() {
+    QTemporaryDir dir;
+    const QString report = CopyExampleReport(dir);
+    QVERIFY2(!report.isEmpty(), "the example report is missing");
+    WindowHarness h;
+    QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+    QPlainTextEdit* preview = h.TextEdit(ControlId::Preview);
+    QVERIFY(Marked(preview).text.isEmpty());  // nothing read yet
+    const auto expectMarked = [&](const QString& prefix) {
+        const MarkedRow marked = Marked(preview);
+        QVERIFY2(marked.text.startsWith(prefix), qPrintable(marked.text));
+        QVERIFY2(marked.inView, qPrintable(marked.text));
+        // The text is the report's as the commands built it.
+        QCOMPARE(h.Text(ControlId::Preview), PreviewDisplayText(h.window.Editor().m_preview));
+    };
+
+    // Reading: the first data line.
+    h.choices = {report};
+    h.Click(ControlId::ReadFile);
+    expectMarked(QStringLiteral("[04] Cas|RZ|"));
+    // Navigation, down to the end of a report longer than the preview, and back.
+    QCOMPARE_LT(preview->viewport()->height(), 17 * preview->fontMetrics().lineSpacing());
+    for (int line = 5; line <= 16; ++line) {
+        h.Click(ControlId::NextLine);
+        expectMarked(QStringLiteral("[%1] ").arg(line, 2, 10, QLatin1Char('0')));
+    }
+    h.Click(ControlId::PreviousLine);
+    expectMarked(QStringLiteral("[15] Her|AR|"));
+    h.Click(ControlId::FirstDataLine);
+    expectMarked(QStringLiteral("[04] Cas|RZ|"));
+
+    // Import: a line for each light curve of a folder, from the current line on.
+    QTemporaryDir curves;
+    for (const char* name : {"Her_AR_57123_XKW.jpg", "Her_AR_57130_XKW.jpg"})
+        QVERIFY(QFile(curves.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly));
+    h.choices = {curves.filePath(QStringLiteral("Her_AR_57123_XKW.jpg"))};
+    h.Click(ControlId::FromAllLightCurves);
+    ExpectMessages(h, {});
+    const int current = h.window.Editor().m_currentLine;
+    QCOMPARE(current, 6);
+    expectMarked(QStringLiteral("[06] Cas|RZ|"));
+    QVERIFY(h.Text(ControlId::Preview).contains(QStringLiteral("[05] Her|AR|min|2460201.3874|57130|")));
     CheckCalm(h);
 }
 
