@@ -10,6 +10,7 @@ VARITIM_PACKAGES=(
   liberfa-dev
   locales
   xvfb xauth
+  desktop-file-utils appstream
 )
 
 varitim_as_root() {

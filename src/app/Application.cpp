@@ -22,7 +22,7 @@ bool InstallGermanQtTranslation(QCoreApplication& app) {
 
 void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName(ApplicationName());
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VARITIM_APP_ID));
     QApplication::setWindowIcon(ApplicationIcon());
     // Without the catalogue the dialogs stay in English; the editor still works.
     InstallGermanQtTranslation(app);

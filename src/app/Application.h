@@ -5,10 +5,6 @@ class QCoreApplication;
 
 namespace varitim {
 
-// The reverse-DNS name of the application: the desktop entry, the AppStream
-// file and the icon carry it, and Wayland and X11 match the window to them by it.
-inline constexpr char kDesktopFileName[] = "de.varitim.VaritimCreator";
-
 // Loads Qt's own German texts ("Ja", "Nein", "Öffnen", "Suchen in:") whatever
 // the system's locale says: every text of the editor is German, and the
 // standard dialogs must speak the same language. Answers false when Qt's German
@@ -16,7 +12,8 @@ inline constexpr char kDesktopFileName[] = "de.varitim.VaritimCreator";
 bool InstallGermanQtTranslation(QCoreApplication& app);
 
 // What main() sets up before the window exists: the names, the icon and the
-// German standard dialogs.
+// German standard dialogs. The desktop file name lets Wayland and X11 match
+// the window to its desktop entry and icon.
 void SetUpApplication(QApplication& app);
 
 }  // namespace varitim
