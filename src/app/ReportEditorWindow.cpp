@@ -186,7 +186,8 @@ void ReportEditorWindow::SetUpFields() {
     for (QLineEdit* edit : {m_ui->editRaHours, m_ui->editRaMinutes}) edit->setFixedWidth(chars(3));
     for (QLineEdit* edit : {m_ui->editDeDegrees, m_ui->editDeMinutes}) edit->setFixedWidth(chars(6));
     m_ui->editShownLastLine->setFixedWidth(chars(4));
-    m_ui->editPathShown->setMinimumWidth(chars(52));
+    // Wide enough for the path of a report in an observer's usual folders.
+    m_ui->editPathShown->setMinimumWidth(chars(64));
     m_ui->btnClearLine->setFixedWidth(ButtonWidth(m_ui->btnClearLine));
 
     // The remark is as tall as the field row and the buttons under it.

@@ -287,6 +287,9 @@ void ReportEditorWindowTest::opensAsTheEditor() {
         QVERIFY(h.Edit(id)->isReadOnly());
     QVERIFY(h.TextEdit(ControlId::Preview)->isReadOnly());
     QCOMPARE(h.TextEdit(ControlId::Preview)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    // The filter hints stand one per line, each as it is.
+    QCOMPARE(h.window.findChild<QLabel*>(QStringLiteral("hintFilter"))->text(),
+             QStringLiteral("o\n-Ir\nV\nTR\nTG\nTV"));
     // "OK, Ende" is the one default button; no other becomes default by taking the focus.
     for (QPushButton* button : h.window.findChildren<QPushButton*>()) {
         QCOMPARE(button->isDefault(), button == h.window.Button(ControlId::Ok));
