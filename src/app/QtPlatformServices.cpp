@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
@@ -171,6 +172,14 @@ void QtPlatformServices::ReportExchangeFailure(ControlId id, const std::u16strin
     MessageBox(message, std::u16string(kApplicationName), MessageButtons::Ok, MessageIcon::Exclamation);
     Control& control = Find(id);
     Flush();
+    // Where the form scrolls, the field the message is about comes into view.
+    QWidget* field = control.lineEdit ? static_cast<QWidget*>(control.lineEdit) : control.textEdit;
+    for (QWidget* parent = field ? field->parentWidget() : nullptr; parent; parent = parent->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+            area->ensureWidgetVisible(field);
+            break;
+        }
+    }
     if (control.lineEdit) {
         control.lineEdit->setFocus(Qt::OtherFocusReason);
         control.lineEdit->selectAll();

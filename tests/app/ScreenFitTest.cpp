@@ -74,6 +74,7 @@ private slots:
     void tabbingThroughTheFormKeepsTheFocusInView();
     void whereTheFormFitsItShowsWholeWithoutScrollBars();
     void startsWithTheFocusOnTheFirstControl();
+    void aRefusedFieldIsScrolledIntoView();
 };
 
 void ScreenFitTest::initTestCase() {
@@ -168,6 +169,25 @@ void ScreenFitTest::startsWithTheFocusOnTheFirstControl() {
              QStringList{QStringLiteral("[Empfehlung für den Dateinamen|Ok|] Varitim_Datum_KSO-Kürzel.txt")});
     QCOMPARE(fresh.dialogs.size(), std::size_t{1});  // the new file's dialog, cancelled
     QVERIFY(fresh.window.isVisible());
+}
+
+void ScreenFitTest::aRefusedFieldIsScrolledIntoView() {
+    // A window made small and its form scrolled to the far right end; then a
+    // check refuses the right ascension hours at the form's left.
+    WindowHarness h;
+    QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+    h.window.resize(400, 250);
+    QTRY_COMPARE(h.window.size(), QSize(400, 250));
+    auto* area = h.window.findChild<QScrollArea*>();
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    h.Type(ControlId::RaHours, QStringLiteral("25"));
+    h.Click(ControlId::PhaseMax);
+    QCOMPARE(h.messages.size(), std::size_t{1});
+    QWidget* field = h.window.Control(ControlId::RaHours);
+    QCOMPARE(QApplication::focusWidget(), field);
+    const QRect view = GlobalRect(area->viewport());
+    QVERIFY2(view.contains(GlobalRect(field)), qPrintable(Describe(GlobalRect(field)) + " " + Describe(view)));
 }
 
 QTEST_MAIN(ScreenFitTest)
