@@ -18,6 +18,7 @@
 
 #include "WindowHarness.h"
 #include "app/AboutDlg.h"
+#include "app/Application.h"
 #include "support/ReportText.h"
 
 using namespace varitim;
@@ -248,6 +249,7 @@ class ReportEditorWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SetUpApplication(*qApp); }  // as main() does
     void opensAsTheEditor();
     void everyButtonRunsItsCommand_data();
     void everyButtonRunsItsCommand();
