@@ -52,11 +52,11 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 sh -c "$1"; }
 
-# The package with what it depends on, nothing it merely recommends; the
-# virtual display and xwd for the picture.
+# The package with what it depends on, nothing it merely recommends (again
+# where the chroot is reused); the virtual display and xwd for the picture.
 SECONDS=0
 in_root "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-  /tmp/$(basename "$deb") xvfb xauth x11-apps" >"$root.install.log" 2>&1
+  --reinstall /tmp/$(basename "$deb") xvfb xauth x11-apps" >"$root.install.log" 2>&1
 echo "apt-get install $(basename "$deb") (--no-install-recommends): ${SECONDS} s"
 in_root "dpkg-query -W -f='\${Package} \${Version} \${Status}\n' varitim-creator"
 entry=/usr/share/applications/de.varitim.VaritimCreator.desktop
