@@ -134,7 +134,7 @@ public:
     std::vector<std::u16string> ListFolder(const std::filesystem::path& folder) override {
         return m_qt.ListFolder(folder);
     }
-    void OpenWithAssociatedProgram(const std::filesystem::path&) override {}
+    bool OpenWithAssociatedProgram(const std::filesystem::path&) override { return true; }
 
 private:
     std::map<varitim::ControlId, std::u16string> m_texts;

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Takes docs/screenshot.png: the editor's real window on a virtual display
-# (Xvfb), with the example report read through its own "Varitim-Datei lesen"
-# button and the form on the line with a remark.
+# Takes the README's two pictures of the editor's real window on a virtual
+# display (Xvfb), with the example report read through its own "Varitim-Datei
+# lesen" button and the form on the line with a remark:
+#
+#   docs/screenshot.png            the window, tall enough for the whole report
+#   docs/screenshot-1024x768.png   a whole 1024x768 screen with a window manager
 #
 #   scripts/screenshot.sh            builds ./build if needed
 #   VARITIM_BUILD_DIR=other scripts/screenshot.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
+varitim_install openbox
 
 build_dir=${VARITIM_BUILD_DIR:-build}
 example=examples/report-autumn.txt
@@ -18,15 +22,28 @@ fi
 
 [ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build_dir" --target varitim-screenshot -j "$(nproc)"
-
-# A copy in a folder of its own, so that the path shown in the window says
-# nothing about this machine.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/Berichte"
-cp "$example" "$work/Berichte/Varitim_2023-10_XKW.txt"
-
 mkdir -p docs
-xvfb-run -a -s "-screen 0 1600x1000x24" \
-  "$build_dir/src/app/varitim-screenshot" "$work/Berichte/Varitim_2023-10_XKW.txt" docs/screenshot.png 6
-echo "Wrote docs/screenshot.png"
+
+# The report lies where an observer keeps it, /home/beobachter/Beobachtungen/2023,
+# so that the path in the window is one an observer would see and says nothing
+# about this machine. That /home is an empty one of its own, seen only by this
+# script (a mount namespace), so the real /home stays untouched.
+export VARITIM_SHOT_BIN=$PWD/$build_dir/src/app/varitim-screenshot
+export VARITIM_SHOT_EXAMPLE=$PWD/$example
+export VARITIM_SHOT_DOCS=$PWD/docs
+unshare --mount --map-root-user bash -euo pipefail -c '
+  mount -t tmpfs tmpfs /home
+  folder=/home/beobachter/Beobachtungen/2023
+  mkdir -p "$folder"
+  report=$folder/Varitim_2023-10_XKW.txt
+  cp "$VARITIM_SHOT_EXAMPLE" "$report"
+  export HOME=/home/beobachter
+  cd "$HOME"
+  xvfb-run -a -s "-screen 0 1600x1000x24" \
+    "$VARITIM_SHOT_BIN" "$report" "$VARITIM_SHOT_DOCS/screenshot.png" 6
+  xvfb-run -a -s "-screen 0 1024x768x24" sh -c "
+    openbox >/dev/null 2>&1 &
+    sleep 1
+    \"\$VARITIM_SHOT_BIN\" --screen \"$report\" \"\$VARITIM_SHOT_DOCS/screenshot-1024x768.png\" 6"
+'
+echo "Wrote docs/screenshot.png and docs/screenshot-1024x768.png"

@@ -5,11 +5,12 @@ set -euo pipefail
 
 VARITIM_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   liberfa-dev
   locales
   xvfb xauth
+  desktop-file-utils appstream
 )
 
 varitim_as_root() {

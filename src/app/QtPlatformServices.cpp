@@ -7,9 +7,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
 
+#include "app/CaptionWidth.h"
 #include "app/QtText.h"
 #include "editor/ReportEditorDlg.h"
 
@@ -44,9 +47,10 @@ QtPlatformServices::QtPlatformServices(QWidget* window) : m_window(window) {}
 
 QtPlatformServices::~QtPlatformServices() = default;
 
-void QtPlatformServices::BindLineEdit(ControlId id, QLineEdit* edit) {
+void QtPlatformServices::BindLineEdit(ControlId id, QLineEdit* edit, LongText longText) {
     Control& control = m_controls[id];
     control.kind = Kind::LineEdit;
+    control.longText = longText;
     control.lineEdit = edit;
     control.shown = WidgetText(control);
 }
@@ -89,7 +93,8 @@ void QtPlatformServices::Apply(Control& control) {
             if (control.lineEdit) {
                 if (control.lineEdit->text() != text) {
                     control.lineEdit->setText(text);
-                    control.lineEdit->setCursorPosition(0);  // a long path shows its beginning
+                    // A field scrolls its text so that the cursor shows.
+                    control.lineEdit->setCursorPosition(control.longText == LongText::ShowEnd ? text.size() : 0);
                 }
                 control.shown = control.lineEdit->text();
             }
@@ -116,6 +121,28 @@ void QtPlatformServices::Apply(Control& control) {
 void QtPlatformServices::Flush() {
     for (auto& [id, control] : m_controls)
         if (control.pending) Apply(control);
+}
+
+void QtPlatformServices::MarkPreviewLine(int line) {
+    for (auto& [id, control] : m_controls) {
+        if (control.kind != Kind::Preview || !control.textEdit) continue;
+        QPlainTextEdit* preview = control.textEdit;
+        // The preview shows report line n as its row n - 1.
+        const QTextBlock block = preview->document()->findBlockByNumber(line - 1);
+        if (!block.isValid()) {
+            preview->setExtraSelections({});
+            continue;
+        }
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        QColor colour = preview->palette().color(QPalette::Highlight);
+        colour.setAlpha(60);  // the row's text stays as readable as the others
+        mark.format.setBackground(colour);
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        preview->setExtraSelections({mark});
+        preview->setTextCursor(QTextCursor(block));
+        preview->ensureCursorVisible();
+    }
 }
 
 bool QtPlatformServices::HasPendingUpdates() const {
@@ -145,6 +172,14 @@ void QtPlatformServices::ReportExchangeFailure(ControlId id, const std::u16strin
     MessageBox(message, std::u16string(kApplicationName), MessageButtons::Ok, MessageIcon::Exclamation);
     Control& control = Find(id);
     Flush();
+    // Where the form scrolls, the field the message is about comes into view.
+    QWidget* field = control.lineEdit ? static_cast<QWidget*>(control.lineEdit) : control.textEdit;
+    for (QWidget* parent = field ? field->parentWidget() : nullptr; parent; parent = parent->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+            area->ensureWidgetVisible(field);
+            break;
+        }
+    }
     if (control.lineEdit) {
         control.lineEdit->setFocus(Qt::OtherFocusReason);
         control.lineEdit->selectAll();
@@ -163,6 +198,7 @@ MessageAnswer QtPlatformServices::MessageBox(const std::u16string& text, const s
                     m_window);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    KeepCaptionReadable(box);
     const MessageRequest request{text, caption, buttons, icon};
     const QMessageBox::StandardButton pressed =
         m_messageBoxRunner ? m_messageBoxRunner(box, request) : RunMessageBox(box);
@@ -204,13 +240,14 @@ std::vector<std::u16string> QtPlatformServices::ListFolder(const std::filesystem
     return result;
 }
 
-void QtPlatformServices::OpenWithAssociatedProgram(const std::filesystem::path& file) {
+bool QtPlatformServices::OpenWithAssociatedProgram(const std::filesystem::path& file) {
+    // A file that is not there has nothing to show; the desktop's opener
+    // would only say so on the terminal.
+    const QString path = ToQString(file);
+    if (!QFileInfo(path).isFile()) return false;
     // A URL, never a command line: no file name can turn into program arguments.
-    const QUrl url = QUrl::fromLocalFile(ToQString(file));
-    if (m_urlOpener)
-        m_urlOpener(url);
-    else
-        QDesktopServices::openUrl(url);
+    const QUrl url = QUrl::fromLocalFile(path);
+    return m_urlOpener ? m_urlOpener(url) : QDesktopServices::openUrl(url);
 }
 
 void ApplyFileDialogSetup(QFileDialog& dialog, const QtPlatformServices::FileDialogSetup& setup) {

@@ -55,8 +55,9 @@ public:
     // Shows a file dialog set up so and answers the chosen path, nothing when
     // cancelled. The default shows a QFileDialog modally; tests answer in its place.
     using FileDialogRunner = std::function<std::optional<QString>(const FileDialogSetup&, const FileDialogRequest&)>;
-    // Hands a local-file URL to the desktop; tests record it instead.
-    using UrlOpener = std::function<void(const QUrl&)>;
+    // Hands a local-file URL to the desktop and answers whether a program
+    // took it; tests record it instead.
+    using UrlOpener = std::function<bool(const QUrl&)>;
 
     // `window` owns the message boxes and file dialogs.
     explicit QtPlatformServices(QWidget* window);
@@ -65,14 +66,21 @@ public:
     QtPlatformServices(const QtPlatformServices&) = delete;
     QtPlatformServices& operator=(const QtPlatformServices&) = delete;
 
+    // Which part of a text longer than its field the field shows after a push.
+    enum class LongText { ShowStart, ShowEnd };
+
     // The widget that shows a control. A read-only preview shows each report
     // line as one line; a multi-line field takes CR LF for its line breaks.
-    void BindLineEdit(ControlId id, QLineEdit* edit);
+    void BindLineEdit(ControlId id, QLineEdit* edit, LongText longText = LongText::ShowStart);
     void BindMultiLine(ControlId id, QPlainTextEdit* edit);
     void BindPreview(ControlId id, QPlainTextEdit* preview);
 
     // Puts every text pushed since the last flush into its widget.
     void Flush();
+    // Marks the row of report line `line` in the preview and scrolls it into
+    // view; the preview's text stays as it is. No row is marked where the
+    // preview has no such line.
+    void MarkPreviewLine(int line);
     bool HasPendingUpdates() const;
 
     void SetMessageBoxRunner(MessageBoxRunner runner) { m_messageBoxRunner = std::move(runner); }
@@ -92,12 +100,13 @@ public:
                              MessageIcon icon = MessageIcon::None) override;
     std::optional<std::u16string> FileDialog(const FileDialogRequest& request) override;
     std::vector<std::u16string> ListFolder(const std::filesystem::path& folder) override;
-    void OpenWithAssociatedProgram(const std::filesystem::path& file) override;
+    bool OpenWithAssociatedProgram(const std::filesystem::path& file) override;
 
 private:
     enum class Kind { LineEdit, MultiLine, Preview };
     struct Control {
         Kind kind = Kind::LineEdit;
+        LongText longText = LongText::ShowStart;
         QLineEdit* lineEdit = nullptr;
         QPlainTextEdit* textEdit = nullptr;
         std::u16string pushed;  // exactly as the last push wrote it

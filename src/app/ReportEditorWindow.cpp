@@ -7,7 +7,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
+#include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -44,11 +48,14 @@ int ButtonWidth(const QPushButton* button) {
 template <typename Command>
 auto ReportEditorWindow::Run(Command&& command) {
     // The pushes of a command (and of the commands it runs) reach the widgets
-    // once, when the outermost command returns.
+    // once, when the outermost command returns. Then the preview marks the
+    // line the form edits: observers work line by line.
     struct Finish {
         ReportEditorWindow* window;
         ~Finish() {
-            if (--window->m_running == 0) window->m_services.Flush();
+            if (--window->m_running != 0) return;
+            window->m_services.Flush();
+            window->m_services.MarkPreviewLine(window->m_dlg.m_currentLine);
         }
     };
     ++m_running;
@@ -84,7 +91,11 @@ ReportEditorWindow::ReportEditorWindow(QWidget* parent)
 #endif
 
     Run([this] { m_dlg.OnInitDialog(); });
-    resize(sizeHint());
+
+    // The first control of the tab order starts with the focus. Left alone, a
+    // dialog gives it to its default button, "OK, Ende", and a Space pressed
+    // right after the start would ask to quit.
+    if (QWidget* first = FirstTabStop()) first->setFocus(Qt::OtherFocusReason);
 }
 
 ReportEditorWindow::~ReportEditorWindow() = default;
@@ -112,12 +123,14 @@ void ReportEditorWindow::BindControls() {
         {ControlId::RaMinutes, m_ui->editRaMinutes},
         {ControlId::DeDegrees, m_ui->editDeDegrees},
         {ControlId::DeMinutes, m_ui->editDeMinutes},
-        {ControlId::PathShown, m_ui->editPathShown},
     };
     for (const auto& [id, edit] : lineEdits) {
         m_services.BindLineEdit(id, edit);
         m_controlWidgets[id] = edit;
     }
+    // A long path shows its end: the report's file name.
+    m_services.BindLineEdit(ControlId::PathShown, m_ui->editPathShown, QtPlatformServices::LongText::ShowEnd);
+    m_controlWidgets[ControlId::PathShown] = m_ui->editPathShown;
     m_services.BindMultiLine(ControlId::Remark, m_ui->editRemark);
     m_controlWidgets[ControlId::Remark] = m_ui->editRemark;
     m_services.BindPreview(ControlId::Preview, m_ui->editPreview);
@@ -173,7 +186,8 @@ void ReportEditorWindow::SetUpFields() {
     for (QLineEdit* edit : {m_ui->editRaHours, m_ui->editRaMinutes}) edit->setFixedWidth(chars(3));
     for (QLineEdit* edit : {m_ui->editDeDegrees, m_ui->editDeMinutes}) edit->setFixedWidth(chars(6));
     m_ui->editShownLastLine->setFixedWidth(chars(4));
-    m_ui->editPathShown->setMinimumWidth(chars(52));
+    // Wide enough for the path of a report in an observer's usual folders.
+    m_ui->editPathShown->setMinimumWidth(chars(64));
     m_ui->btnClearLine->setFixedWidth(ButtonWidth(m_ui->btnClearLine));
 
     // The remark is as tall as the field row and the buttons under it.
@@ -230,6 +244,46 @@ void ReportEditorWindow::ConnectButtons() {
 void ReportEditorWindow::accept() {
     // The window stays open unless the command lets it close.
     if (Run([this] { return m_dlg.OnOK(); })) QDialog::accept();
+}
+
+QWidget* ReportEditorWindow::FirstTabStop() const {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && isAncestorOf(w)) return w;
+    return nullptr;
+}
+
+void ReportEditorWindow::showEvent(QShowEvent* event) {
+    // The form knows its size only once its widgets are about to show.
+    if (!event->spontaneous() && !m_placed) {
+        m_placed = true;
+        PlaceOnScreen();
+    }
+    QDialog::showEvent(event);
+}
+
+void ReportEditorWindow::PlaceOnScreen() {
+    // The form keeps its layout and scrolls where the screen is smaller than
+    // it: the window opens at the form's own size, as far as the screen's free
+    // area allows, and centred in it.
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    // The window manager's frame is known only once the window is shown;
+    // until then leave room for a title bar and narrow borders.
+    const QWindow* handle = windowHandle();
+    QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (frame.isNull()) frame = QMargins(4, 32, 4, 4);
+    const QSize natural = m_ui->formPage->sizeHint();
+    const QSize room = available.size().shrunkBy(frame);
+    QSize fitted = natural.boundedTo(room);
+    // A scroll bar takes room from the other direction.
+    const int bar = m_ui->formScrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (fitted.width() < natural.width()) fitted.setHeight(std::min(room.height(), natural.height() + bar));
+    if (fitted.height() < natural.height()) fitted.setWidth(std::min(room.width(), natural.width() + bar));
+    resize(fitted);
+    QRect outer(QPoint(0, 0), size().grownBy(frame));
+    outer.moveCenter(available.center());
+    move(outer.topLeft());
 }
 
 QPushButton* ReportEditorWindow::Button(ControlId id) const {

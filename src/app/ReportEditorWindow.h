@@ -43,6 +43,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 #ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #endif
@@ -51,6 +52,8 @@ private:
     void BindControls();
     void SetUpFields();
     void ConnectButtons();
+    QWidget* FirstTabStop() const;
+    void PlaceOnScreen();
     // Runs a command, then lets its pushes reach the widgets.
     template <typename Command>
     auto Run(Command&& command);
@@ -61,6 +64,7 @@ private:
     std::map<ControlId, QPushButton*> m_buttons;
     std::map<ControlId, QWidget*> m_controlWidgets;
     int m_running = 0;
+    bool m_placed = false;
 };
 
 }  // namespace varitim

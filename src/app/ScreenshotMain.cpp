@@ -1,27 +1,34 @@
 // Saves a picture of the editor's window, with a report read through the
 // window's own "Varitim-Datei lesen" button, for the project's README.
 //
-//   varitim-screenshot REPORT OUTPUT.png [LINE]
+//   varitim-screenshot [--screen] REPORT OUTPUT.png [LINE]
 //
 // LINE is the report line the form shows (default 4, the first data line).
+// Without --screen the picture is the window alone, made tall enough for the
+// whole report in the preview; with --screen it is the whole screen with the
+// window as it opens there, frame and all when a window manager runs.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextStream>
+#include <QThread>
 
-#include "app/AboutDlg.h"
+#include "app/Application.h"
 #include "app/ReportEditorWindow.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(varitim::ApplicationIcon());
+    varitim::SetUpApplication(app);
     QTextStream err(stderr);
-    const QStringList args = QApplication::arguments();
+    QStringList args = QApplication::arguments();
+    const bool wholeScreen = args.removeAll(QStringLiteral("--screen")) > 0;
     if (args.size() < 3) {
-        err << "usage: varitim-screenshot REPORT OUTPUT.png [LINE]\n";
+        err << "usage: varitim-screenshot [--screen] REPORT OUTPUT.png [LINE]\n";
         return 2;
     }
     const QString report = QFileInfo(args[1]).absoluteFilePath();
@@ -45,14 +52,31 @@ int main(int argc, char* argv[]) {
     for (int i = varitim::kFirstDataLine; i < line; ++i) window.Button(varitim::ControlId::NextLine)->click();
     if (!quiet) return 1;
 
+    const auto settle = [](int milliseconds) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) {
+            QApplication::processEvents();
+            QThread::msleep(20);
+        }
+    };
+    if (wholeScreen) {
+        settle(1500);  // the window manager frames and places the window
+        if (!window.screen()->grabWindow(0).save(args[2])) {
+            err << "cannot write " << args[2] << "\n";
+            return 1;
+        }
+        return 0;
+    }
+
     // Tall enough for the whole report in the preview.
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    settle(200);
     auto* preview = qobject_cast<QPlainTextEdit*>(window.Control(varitim::ControlId::Preview));
     const int wanted = preview->document()->blockCount() * preview->fontMetrics().lineSpacing() +
                        2 * static_cast<int>(preview->document()->documentMargin()) + 2;
     if (wanted > preview->viewport()->height())
         window.resize(window.width(), window.height() + wanted - preview->viewport()->height());
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    settle(200);
     if (!window.grab().save(args[2])) {
         err << "cannot write " << args[2] << "\n";
         return 1;

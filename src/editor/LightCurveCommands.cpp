@@ -118,8 +118,9 @@ void CReportEditorDlg::OnOpenLightCurve() {
         m_services.FileDialog({FileDialogKind::Open, u".*", OpenLightCurveFilter(prefix)});
     if (!chosen) return;
     // The system's viewer gets the path itself, never a command line built from it.
-    if (const std::optional<std::filesystem::path> path = ToFileSystemPath(*chosen))
-        m_services.OpenWithAssociatedProgram(*path);
+    const std::optional<std::filesystem::path> path = ToFileSystemPath(*chosen);
+    if (path && !m_services.OpenWithAssociatedProgram(*path))
+        m_services.MessageBox(u"Kein Programm zum Anzeigen dieser Datei gefunden.", *chosen, MessageButtons::Ok);
 }
 
 }  // namespace varitim

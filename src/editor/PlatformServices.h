@@ -35,8 +35,10 @@ public:
     // Names (without folder) of the folder's entries, sub-folders included, in
     // the order the file system gives them.
     virtual std::vector<std::u16string> ListFolder(const std::filesystem::path& folder) = 0;
-    // Shows the file in the program the system associates with it; nothing waits for it.
-    virtual void OpenWithAssociatedProgram(const std::filesystem::path& file) = 0;
+    // Shows the file in the program the system associates with it; nothing
+    // waits for it. Answers whether that program started: false when the
+    // system has no program for the file or refuses to open it.
+    virtual bool OpenWithAssociatedProgram(const std::filesystem::path& file) = 0;
 };
 
 // The path a dialog answered, as the file system names it.

@@ -3,9 +3,13 @@
 
 #include <QPushButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -16,8 +20,10 @@
 #include <algorithm>
 #include <deque>
 
+#include "app/Application.h"
 #include "app/QtPlatformServices.h"
 #include "app/QtText.h"
+#include "editor/ReportEditorDlg.h"
 
 using namespace varitim;
 
@@ -44,6 +50,8 @@ class QtPlatformServicesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void standardDialogsSpeakGermanWhateverTheLocale();
     void nameFiltersFromFilterTexts_data();
     void nameFiltersFromFilterTexts();
     void messageTextsShowOneBreakPerLineBreak_data();
@@ -55,12 +63,57 @@ private slots:
     void typedTextIsReadBack();
     void messageBoxes_data();
     void messageBoxes();
+    void everyMessageIsAsWideAsItsCaption_data();
+    void everyMessageIsAsWideAsItsCaption();
+    void aCaptionWiderThanTheScreenIsCutAtTheScreen();
     void fileDialogs_data();
     void fileDialogs();
     void dialogsOpenInTheFolderChosenLast();
     void listingHasEveryEntry();
     void viewerGetsALocalFileUrl();
+    void viewerThatCannotStartIsAnswered();
 };
+
+void QtPlatformServicesTest::initTestCase() {
+    // CTest runs this program under an English and under a German locale; make
+    // sure each run really has the locale it was meant to have.
+    const QString expected = qEnvironmentVariable("VARITIM_EXPECT_LANGUAGE");
+    if (!expected.isEmpty()) QCOMPARE(QLocale::languageToString(QLocale::system().language()), expected);
+    QVERIFY2(InstallGermanQtTranslation(*qApp), "Qt's German catalogue is missing (qt6-translations-l10n)");
+}
+
+void QtPlatformServicesTest::standardDialogsSpeakGermanWhateverTheLocale() {
+    Window w;
+    QStringList buttons;
+    w.services.SetMessageBoxRunner([&](QMessageBox& box, const QtPlatformServices::MessageRequest&) {
+        for (QAbstractButton* button : box.buttons()) buttons << button->text();
+        return QMessageBox::No;
+    });
+    w.services.MessageBox(u"Soll das Programm beendet werden?", u"Programm verlassen?", MessageButtons::YesNo);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
+
+    // The file dialogs as the services set them up.
+    for (const FileDialogKind kind : {FileDialogKind::Open, FileDialogKind::Save}) {
+        QString accept, cancel, lookIn;
+        w.services.SetFileDialogRunner(
+            [&](const QtPlatformServices::FileDialogSetup& setup, const FileDialogRequest&) -> std::optional<QString> {
+                QFileDialog dialog(&w.widget);
+                dialog.setOption(QFileDialog::DontUseNativeDialog);
+                ApplyFileDialogSetup(dialog, setup);
+                auto* box = dialog.findChild<QDialogButtonBox*>();
+                accept = box->button(kind == FileDialogKind::Open ? QDialogButtonBox::Open : QDialogButtonBox::Save)
+                             ->text();
+                cancel = box->button(QDialogButtonBox::Cancel)->text();
+                lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+                return std::nullopt;
+            });
+        w.services.FileDialog({kind, u".txt", u"Text Files (*.txt)|*.txt|"});
+        QCOMPARE(accept, kind == FileDialogKind::Open ? QStringLiteral("&Öffnen") : QStringLiteral("S&peichern"));
+        QCOMPARE(cancel, QStringLiteral("Abbrechen"));
+        QCOMPARE(lookIn, QStringLiteral("Suchen in:"));
+    }
+}
 
 void QtPlatformServicesTest::nameFiltersFromFilterTexts_data() {
     QTest::addColumn<QString>("filter");
@@ -224,6 +277,133 @@ void QtPlatformServicesTest::messageBoxes() {
     }
 }
 
+namespace {
+
+// The width a title bar needs for a caption: its text in bold, and beside it
+// at least the window's icon and three buttons.
+int TitleBarWidth(const QWidget& box, const QString& caption) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(caption) + 4 * 24;
+}
+
+// Shows the box the services prepared and answers how wide it is on screen.
+int ShownWidth(QMessageBox& box) {
+    box.show();
+    if (!QTest::qWaitForWindowExposed(&box)) return -1;
+    QCoreApplication::processEvents();
+    const int width = box.width();
+    box.hide();
+    return width;
+}
+
+}  // namespace
+
+void QtPlatformServicesTest::everyMessageIsAsWideAsItsCaption_data() {
+    // Every message box the commands show, with the texts they pass. Captions
+    // that name a file take a path of the length observers' paths have.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("question");
+    const QString report = QStringLiteral("/home/beobachter/Beobachtungen/2023/Varitim_2023-10_XKW.txt");
+    const QString lightCurve = QStringLiteral("/home/beobachter/Lichtkurven/2023/Her_AR_60228_XKW.jpg");
+    const struct {
+        QString text, caption;
+        bool question;
+    } messages[] = {
+        // Reading, creating and saving report files.
+        {"Datei nicht lesbar", report, false},
+        {"Erste Zeile muss Varitim oder VarTim enthalten", "Fehler in ersten Zeile:", false},
+        {"Die Datei hat mehr als 198 Zeilen. Ein Bericht kann höchstens 198 Zeilen haben; die Datei wurde nicht "
+         "gelesen.",
+         report, false},
+        {"Zweite Zeile muss ein '=' enthalten", "Fehler in zweiter Zeile:", false},
+        {"Varitim_Datum_KSO-Kürzel.txt", "Empfehlung für den Dateinamen", false},
+        {"Datei konnte nicht angelegt werden", report, false},
+        {"Ziel-File nicht festgelegt", "File konnte nicht geöffnet werden", false},
+        {"File konnte nicht geöffnet werden", report, false},
+        {"Fehler beim Schreiben: der Bericht wurde nicht gespeichert, die Datei ist unverändert.", report, false},
+        // The check before saving.
+        {"Sternbild zu lang", "FEHLEER", false},
+        {"Sternbild zu kurz", "FEHLEER", false},
+        {"_ nicht erlaubt in Sternname", "FEHLEER", false},
+        {"Fehler < 0.0001", "FEHLER", false},
+        {"Phase darf nicht leer sein", "FEHLEER", false},
+        {"Photometrie darf nicht leer sein", "FEHLEER", false},
+        {"Anzahl darf nicht leer sein", "FEHLEER", false},
+        {"Beobachter darf nicht leer sein", "FEHLEER", false},
+        // The checks of the data exchange.
+        {"Geben Sie höchstens 3 Zeichen ein.", "VaritimCreator", false},
+        {"Geben Sie eine ganze Zahl ein.", "VaritimCreator", false},
+        {"Geben Sie eine ganze Zahl zwischen -24 und 24 ein.", "VaritimCreator", false},
+        {"Geben Sie eine Zahl ein.", "VaritimCreator", false},
+        {"Geben Sie eine Zahl zwischen -90 und 90 ein.", "VaritimCreator", false},
+        // Fill-down: the value is the text, the question the caption.
+        {"0.0004", "Dieser Fehler ab dieser für alle Zeilen?", true},
+        {"ST-8", "Diese Kamera für alle Zeilen?", true},
+        {"C", "Diese Photometrie für alle Zeilen?", true},
+        {"V", "Dieses Filter für alle Zeilen?", true},
+        {"XKW", "Dieses Kürzel für alle Zeilen?", true},
+        // Light curves.
+        {"Her_AR_60228_XKW.jpg", "Zeile mit Daten aus Filenamen füllen?", true},
+        {"Die Tabelle ist voll (höchstens 199 Zeilen).\r\n3 Dateien wurden nicht importiert, beginnend mit "
+         "Her_AR_60230_XKW.jpg\r\nBitte neue Datei anlegen",
+         "Achtung!  Tabelle voll", false},
+        {"Kein Programm zum Anzeigen dieser Datei gefunden.", lightCurve, false},
+        // Lines and navigation.
+        {"Bitte neue Datei anlegen", "Anzahl der Datensätze (Zeilen ist zu groß (>199)", false},
+        {"Das bereits die erste Zeile mit Daten (Zeile 4).\r\nDavor geht nicht", "Achtung!  Erste Zeile", false},
+        {"Das ist die erste Zeile mit Daten (Zeile 4).\r\nDavor geht nicht", "Achtung!  Erste Zeile", false},
+        {"Dateiende, das ist die letzte Zeile.\r\nÄnderungen werden gespeichert", "Achtung!  Letzte Zeile", false},
+        // The heliocentric Julian Date.
+        {"Für dieses JD geozentrisch lässt sich das heliozentrische JD nicht berechnen.\r\nDas Datum muss zwischen "
+         "den Jahren -1000 und 5000 liegen; JD heliozentrisch bleibt unverändert.",
+         "JD hel berechnen", false},
+        // The shell.
+        {"Soll das Programm beendet werden?", "Programm verlassen?", true},
+        {"Sollen eingegebene Daten gespeichert werden?", "Daten Speichern?", true},
+        {FromU16(kHelpText), "Hilfe", false},
+    };
+    for (const auto& m : messages)
+        QTest::newRow(qPrintable(m.caption + QStringLiteral(": ") + m.text.left(30))) << m.text << m.caption
+                                                                                      << m.question;
+}
+
+void QtPlatformServicesTest::everyMessageIsAsWideAsItsCaption() {
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(bool, question);
+    Window w;
+    int width = 0, needed = 0;
+    QString title;
+    w.services.SetMessageBoxRunner([&](QMessageBox& box, const QtPlatformServices::MessageRequest&) {
+        title = box.windowTitle();
+        needed = TitleBarWidth(box, box.windowTitle());
+        width = ShownWidth(box);
+        return QMessageBox::No;
+    });
+    w.services.MessageBox(text.toStdU16String(), caption.toStdU16String(),
+                          question ? MessageButtons::YesNo : MessageButtons::Ok);
+    QCOMPARE(title, caption);
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 px wide, the caption needs %2").arg(width).arg(needed)));
+}
+
+void QtPlatformServicesTest::aCaptionWiderThanTheScreenIsCutAtTheScreen() {
+    // A report deep in a folder tree: the caption cannot fit, the box stays on screen.
+    const QString path = QStringLiteral("/home/beobachter") + QStringLiteral("/Beobachtungen").repeated(40) +
+                         QStringLiteral("/Varitim_2023-10_XKW.txt");
+    Window w;
+    int width = 0, screen = 0;
+    w.services.SetMessageBoxRunner([&](QMessageBox& box, const QtPlatformServices::MessageRequest&) {
+        width = ShownWidth(box);
+        screen = box.screen()->availableGeometry().width();
+        return QMessageBox::Ok;
+    });
+    w.services.MessageBox(u"Datei nicht lesbar", path.toStdU16String(), MessageButtons::Ok);
+    QVERIFY(width > 0);
+    QCOMPARE_LE(width, screen);
+}
+
 void QtPlatformServicesTest::fileDialogs_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("extension");
@@ -316,13 +496,43 @@ void QtPlatformServicesTest::listingHasEveryEntry() {
 void QtPlatformServicesTest::viewerGetsALocalFileUrl() {
     Window w;
     std::vector<QUrl> opened;
-    w.services.SetUrlOpener([&](const QUrl& url) { opened.push_back(url); });
+    w.services.SetUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
     // Blanks, ";", "#", "&" and umlauts stay part of the one file name.
-    const QString path = QDir::tempPath() + QStringLiteral("/Her AR;#57123 & ä.jpg");
-    w.services.OpenWithAssociatedProgram(std::filesystem::path(path.toStdU16String()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Her AR;#57123 & ä.jpg"));
+    QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    QVERIFY(w.services.OpenWithAssociatedProgram(std::filesystem::path(path.toStdU16String())));
     QCOMPARE(opened.size(), std::size_t{1});
     QVERIFY(opened[0].isLocalFile());
     QCOMPARE(opened[0].toLocalFile(), path);
+}
+
+void QtPlatformServicesTest::viewerThatCannotStartIsAnswered() {
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("Her_AR_57123_XKW.jpg"));
+    QVERIFY(QFile(image).open(QIODevice::WriteOnly));
+    Window w;
+    int asked = 0;
+    bool desktopTakesIt = false;
+    w.services.SetUrlOpener([&](const QUrl&) {
+        ++asked;
+        return desktopTakesIt;
+    });
+    const auto open = [&](const QString& path) {
+        return w.services.OpenWithAssociatedProgram(std::filesystem::path(path.toStdU16String()));
+    };
+    QVERIFY(!open(image));  // no program for the file
+    QCOMPARE(asked, 1);
+    desktopTakesIt = true;
+    QVERIFY(open(image));
+    QCOMPARE(asked, 2);
+    // A file that is gone, or a folder, is not handed on at all.
+    QVERIFY(!open(dir.filePath(QStringLiteral("Her_AR_57130_XKW.jpg"))));
+    QVERIFY(!open(dir.path()));
+    QCOMPARE(asked, 2);
 }
 
 QTEST_MAIN(QtPlatformServicesTest)

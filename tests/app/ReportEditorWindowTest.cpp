@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <functional>
@@ -17,6 +18,7 @@
 
 #include "WindowHarness.h"
 #include "app/AboutDlg.h"
+#include "app/Application.h"
 #include "support/ReportText.h"
 
 using namespace varitim;
@@ -45,6 +47,24 @@ QString CopyExampleReport(const QTemporaryDir& dir) {
 // What every command must leave behind: no question without a scripted
 // answer, nothing shown while pushes were still on their way, boxes owned by
 // the window, and the widgets up to date.
+// The preview row that stands out, or nothing; and whether all of it is in view.
+struct MarkedRow {
+    QString text;
+    bool inView = false;
+};
+MarkedRow Marked(QPlainTextEdit* preview) {
+    QCoreApplication::processEvents();
+    const QList<QTextEdit::ExtraSelection> marks = preview->extraSelections();
+    if (marks.size() != 1) return {};
+    const QTextEdit::ExtraSelection& mark = marks[0];
+    // A coloured band across the whole row.
+    if (!mark.format.property(QTextFormat::FullWidthSelection).toBool() ||
+        mark.format.background().color() == preview->palette().color(QPalette::Base))
+        return {};
+    const QRect row = preview->cursorRect(mark.cursor);
+    return {mark.cursor.block().text(), preview->viewport()->rect().contains(row)};
+}
+
 void CheckCalm(WindowHarness& h) {
     QCOMPARE(h.unexpectedQuestions.size(), std::size_t{0});
     for (const auto& shown : h.shown) {
@@ -65,7 +85,13 @@ void ExpectMessages(WindowHarness& h, const std::vector<M>& expected) {
     QCOMPARE(Describe(h.messages), Describe(expected));
 }
 
-const QString kLightCurve = QDir::tempPath() + QStringLiteral("/Her_AR_57123_XKW.jpg");
+// A light-curve image in a folder of its own, there for the whole run.
+QString LightCurve() {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Her_AR_57123_XKW.jpg"));
+    if (!QFile::exists(path)) QFile(path).open(QIODevice::WriteOnly);
+    return path;
+}
 
 std::vector<CommandCase> CommandTable() {
     const auto question = [](const char16_t* text, const char16_t* caption) {
@@ -143,7 +169,7 @@ std::vector<CommandCase> CommandTable() {
         field(ControlId::NewLineCopy, "neue Zeile, Kopie", ControlId::ShownLastLine, QStringLiteral("5")),
         {ControlId::FromLightCurveName, QStringLiteral("neu aus LiKu-DateiNamen"),
          [](WindowHarness& h) {
-             h.choices = {kLightCurve};
+             h.choices = {LightCurve()};
              h.answers = {QMessageBox::Yes};
          },
          [question](WindowHarness& h) {
@@ -163,7 +189,7 @@ std::vector<CommandCase> CommandTable() {
          [](WindowHarness& h) {
              h.Type(ControlId::Stb, QStringLiteral("Her"));
              h.Type(ControlId::StarName, QStringLiteral("AR"));
-             h.choices = {kLightCurve};
+             h.choices = {LightCurve()};
          },
          [](WindowHarness& h) {
              QCOMPARE(h.dialogs.size(), std::size_t{1});
@@ -171,7 +197,7 @@ std::vector<CommandCase> CommandTable() {
              QCOMPARE(h.dialogs[0].nameFilters.value(0),
                       QStringLiteral("Speziell (Her_AR*.jpg Her_AR*.ps Her_AR*.pdf Her_AR*.png)"));
              QCOMPARE(h.opened.size(), std::size_t{1});
-             QCOMPARE(h.opened[0], QUrl::fromLocalFile(kLightCurve));
+             QCOMPARE(h.opened[0], QUrl::fromLocalFile(LightCurve()));
              ExpectMessages(h, {});
          }},
         {ControlId::ComputeJdHel, QStringLiteral("JD hel berechnen"),
@@ -223,6 +249,7 @@ class ReportEditorWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SetUpApplication(*qApp); }  // as main() does
     void opensAsTheEditor();
     void everyButtonRunsItsCommand_data();
     void everyButtonRunsItsCommand();
@@ -243,6 +270,9 @@ private slots:
     void aboutBoxFromTheContextMenu();
     void fieldsHaveTheirLabelsAndFollowTheRowsInTabOrder();
     void resizingGivesTheExtraSpaceToThePreview();
+    void aLongPathShowsItsFileName();
+    void aLightCurveWithoutProgramIsTold();
+    void thePreviewMarksTheCurrentLine();
 };
 
 void ReportEditorWindowTest::opensAsTheEditor() {
@@ -259,6 +289,9 @@ void ReportEditorWindowTest::opensAsTheEditor() {
         QVERIFY(h.Edit(id)->isReadOnly());
     QVERIFY(h.TextEdit(ControlId::Preview)->isReadOnly());
     QCOMPARE(h.TextEdit(ControlId::Preview)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    // The filter hints stand one per line, each as it is.
+    QCOMPARE(h.window.findChild<QLabel*>(QStringLiteral("hintFilter"))->text(),
+             QStringLiteral("o\n-Ir\nV\nTR\nTG\nTV"));
     // "OK, Ende" is the one default button; no other becomes default by taking the focus.
     for (QPushButton* button : h.window.findChildren<QPushButton*>()) {
         QCOMPARE(button->isDefault(), button == h.window.Button(ControlId::Ok));
@@ -729,10 +762,11 @@ void ReportEditorWindowTest::resizingGivesTheExtraSpaceToThePreview() {
     WindowHarness h;
     QVERIFY(QTest::qWaitForWindowExposed(&h.window));
     QWidget* preview = h.window.Control(ControlId::Preview);
+    QWidget* form = preview->parentWidget();
     const auto geometries = [&] {
         std::map<QWidget*, QRect> result;
-        for (QWidget* widget : h.window.findChildren<QWidget*>())
-            if (widget->isVisible() && widget->parentWidget() == &h.window)
+        for (QWidget* widget : form->findChildren<QWidget*>())
+            if (widget->isVisible() && widget->parentWidget() == form)
                 result[widget] = QRect(widget->mapTo(&h.window, QPoint(0, 0)), widget->size());
         return result;
     };
@@ -748,6 +782,105 @@ void ReportEditorWindowTest::resizingGivesTheExtraSpaceToThePreview() {
         else
             QVERIFY2(after.at(widget) == rect, qPrintable(widget->objectName()));
     }
+}
+
+void ReportEditorWindowTest::aLongPathShowsItsFileName() {
+    // A report 600 bytes deep in an observer's folders: the field shows the
+    // file name at the end and keeps the whole path as its text.
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    while (folder.toUtf8().size() < 560)
+        folder += QStringLiteral("/Beobachtungen_des_Jahres_2023_mit_dem_Refraktor_und_der_Kamera");
+    const QString report = folder + QStringLiteral("/Varitim_2023-10_XKW.txt");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(QStringLiteral(VARITIM_EXAMPLES_DIR "/report-autumn.txt"), report));
+    QCOMPARE_GE(report.toUtf8().size(), 600);
+
+    WindowHarness h;
+    QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+    h.choices = {report};
+    h.Click(ControlId::ReadFile);
+    ExpectMessages(h, {});
+    QLineEdit* field = h.Edit(ControlId::PathShown);
+    const QString text = QStringLiteral("Varitim: ") + QDir::toNativeSeparators(report);
+    QCOMPARE(field->text(), text);
+
+    // The characters the field shows from its left to its right edge: the
+    // file name, up to the end of the text, and not the start.
+    const QString name = QStringLiteral("Varitim_2023-10_XKW.txt");
+    const auto check = [&] {
+        field->grab();  // lays the text out as the screen shows it
+        const QRect contents = field->rect().marginsRemoved(field->textMargins());
+        const int y = contents.center().y();
+        const int first = field->cursorPositionAt(QPoint(contents.left() + 4, y));
+        const int last = field->cursorPositionAt(QPoint(contents.right() - 4, y));
+        QVERIFY2(first > 0 && first <= text.size() - name.size() && last == text.size(),
+                 qPrintable(QStringLiteral("shows %1").arg(text.mid(first, last - first))));
+    };
+    check();
+    // Still after stepping on and after the window is made narrower.
+    h.Click(ControlId::NextLine);
+    check();
+    h.window.resize(h.window.width() - 100, h.window.height());
+    QTRY_COMPARE(field->width(), field->minimumWidth());
+    check();
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::aLightCurveWithoutProgramIsTold() {
+    WindowHarness h;
+    h.openStarts = false;
+    h.choices = {LightCurve()};
+    h.Click(ControlId::OpenLightCurve);
+    QCOMPARE(h.opened, std::vector<QUrl>{QUrl::fromLocalFile(LightCurve())});
+    ExpectMessages(h, {M{u"Kein Programm zum Anzeigen dieser Datei gefunden.",
+                         QDir::toNativeSeparators(LightCurve()).toStdU16String()}});
+    CheckCalm(h);
+}
+
+void ReportEditorWindowTest::thePreviewMarksTheCurrentLine() {
+    QTemporaryDir dir;
+    const QString report = CopyExampleReport(dir);
+    QVERIFY2(!report.isEmpty(), "the example report is missing");
+    WindowHarness h;
+    QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+    QPlainTextEdit* preview = h.TextEdit(ControlId::Preview);
+    QVERIFY(Marked(preview).text.isEmpty());  // nothing read yet
+    const auto expectMarked = [&](const QString& prefix) {
+        const MarkedRow marked = Marked(preview);
+        QVERIFY2(marked.text.startsWith(prefix), qPrintable(marked.text));
+        QVERIFY2(marked.inView, qPrintable(marked.text));
+        // The text is the report's as the commands built it.
+        QCOMPARE(h.Text(ControlId::Preview), PreviewDisplayText(h.window.Editor().m_preview));
+    };
+
+    // Reading: the first data line.
+    h.choices = {report};
+    h.Click(ControlId::ReadFile);
+    expectMarked(QStringLiteral("[04] Cas|RZ|"));
+    // Navigation, down to the end of a report longer than the preview, and back.
+    QCOMPARE_LT(preview->viewport()->height(), 17 * preview->fontMetrics().lineSpacing());
+    for (int line = 5; line <= 16; ++line) {
+        h.Click(ControlId::NextLine);
+        expectMarked(QStringLiteral("[%1] ").arg(line, 2, 10, QLatin1Char('0')));
+    }
+    h.Click(ControlId::PreviousLine);
+    expectMarked(QStringLiteral("[15] Her|AR|"));
+    h.Click(ControlId::FirstDataLine);
+    expectMarked(QStringLiteral("[04] Cas|RZ|"));
+
+    // Import: a line for each light curve of a folder, from the current line on.
+    QTemporaryDir curves;
+    for (const char* name : {"Her_AR_57123_XKW.jpg", "Her_AR_57130_XKW.jpg"})
+        QVERIFY(QFile(curves.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly));
+    h.choices = {curves.filePath(QStringLiteral("Her_AR_57123_XKW.jpg"))};
+    h.Click(ControlId::FromAllLightCurves);
+    ExpectMessages(h, {});
+    const int current = h.window.Editor().m_currentLine;
+    QCOMPARE(current, 6);
+    expectMarked(QStringLiteral("[06] Cas|RZ|"));
+    QVERIFY(h.Text(ControlId::Preview).contains(QStringLiteral("[05] Her|AR|min|2460201.3874|57130|")));
+    CheckCalm(h);
 }
 
 QTEST_MAIN(ReportEditorWindowTest)

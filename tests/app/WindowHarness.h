@@ -63,12 +63,17 @@ public:
             [this](const QtPlatformServices::FileDialogSetup& setup, const FileDialogRequest& request) {
                 dialogs.push_back({request, setup.acceptMode, setup.fileMode, setup.nameFilters, setup.defaultSuffix,
                                    setup.directory, !setup.options.testFlag(QFileDialog::DontConfirmOverwrite)});
-                if (choices.empty()) return std::optional<QString>();
-                std::optional<QString> choice = choices.front();
-                choices.pop_front();
+                std::optional<QString> choice;
+                if (!choices.empty()) {
+                    choice.swap(choices.front());
+                    choices.pop_front();
+                }
                 return choice;
             });
-        services.SetUrlOpener([this](const QUrl& url) { opened.push_back(url); });
+        services.SetUrlOpener([this](const QUrl& url) {
+            opened.push_back(url);
+            return openStarts;
+        });
         window.show();
     }
 
@@ -112,6 +117,7 @@ public:
     std::vector<std::u16string> unexpectedQuestions;
     std::vector<Dialog> dialogs;
     std::vector<QUrl> opened;
+    bool openStarts = true;  // false: the desktop has no program for the files
 };
 
 

@@ -158,6 +158,19 @@ TEST_F(LightCurveCommands, OpenOffersTheStarsFilesAndHandsTheChoiceToTheViewer) 
     }
 }
 
+TEST_F(LightCurveCommands, OpenThatCannotStartIsTold) {
+    fake.openStarts = false;
+    const fs::path file = dir / "Her_AR_57123_XKW.jpg";
+    fake.Choose(file);
+    const auto lines = dlg.m_lines;
+    dlg.OnOpenLightCurve();
+    EXPECT_EQ(fake.openedFiles, std::vector{file});
+    // The message about a file takes its path as the caption.
+    EXPECT_EQ(fake.messages, (std::vector{Message{u"Kein Programm zum Anzeigen dieser Datei gefunden.",
+                                                  file.u16string(), MessageButtons::Ok}}));
+    EXPECT_EQ(dlg.m_lines, lines);
+}
+
 TEST_F(LightCurveCommands, OpenCancelledOpensNothing) {
     fake.Cancel();
     dlg.OnOpenLightCurve();

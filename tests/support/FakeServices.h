@@ -73,7 +73,10 @@ public:
             names.push_back(entry.path().filename().u16string());
         return names;
     }
-    void OpenWithAssociatedProgram(const std::filesystem::path& file) override { openedFiles.push_back(file); }
+    bool OpenWithAssociatedProgram(const std::filesystem::path& file) override {
+        openedFiles.push_back(file);
+        return openStarts;
+    }
 
     std::map<ControlId, std::u16string> controls;
     int pushes = 0;
@@ -88,6 +91,7 @@ public:
     std::optional<std::vector<std::u16string>> folderListing;  // set: listed in this order instead of the disk's
     std::vector<std::filesystem::path> listedFolders;
     std::vector<std::filesystem::path> openedFiles;
+    bool openStarts = true;  // false: the system has no program for the files
 };
 
 }  // namespace varitim::testing
