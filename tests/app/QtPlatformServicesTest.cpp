@@ -314,7 +314,7 @@ void QtPlatformServicesTest::everyMessageIsAsWideAsItsCaption_data() {
         // Reading, creating and saving report files.
         {"Datei nicht lesbar", report, false},
         {"Erste Zeile muss Varitim oder VarTim enthalten", "Fehler in ersten Zeile:", false},
-        {"Die Datei hat mehr als 198 Zeilen. Ein Bericht kann höchstens 198 Zeilen haben; die Datei wurde nicht "
+        {"Die Datei hat mehr als 199 Zeilen. Ein Bericht kann höchstens 199 Zeilen haben; die Datei wurde nicht "
          "gelesen.",
          report, false},
         {"Zweite Zeile muss ein '=' enthalten", "Fehler in zweiter Zeile:", false},
@@ -323,6 +323,10 @@ void QtPlatformServicesTest::everyMessageIsAsWideAsItsCaption_data() {
         {"Ziel-File nicht festgelegt", "File konnte nicht geöffnet werden", false},
         {"File konnte nicht geöffnet werden", report, false},
         {"Fehler beim Schreiben: der Bericht wurde nicht gespeichert, die Datei ist unverändert.", report, false},
+        {"Fehler beim Schreiben: der Bericht wurde nur zum Teil gespeichert, die Datei kann unvollständig sein.",
+         report, false},
+        {"Der Bericht wurde geschrieben, aber das System hat nicht bestätigt, dass er dauerhaft gespeichert ist.",
+         report, false},
         // The check before saving.
         {"Sternbild zu lang", "FEHLEER", false},
         {"Sternbild zu kurz", "FEHLEER", false},
@@ -359,6 +363,8 @@ void QtPlatformServicesTest::everyMessageIsAsWideAsItsCaption_data() {
         {"Für dieses JD geozentrisch lässt sich das heliozentrische JD nicht berechnen.\r\nDas Datum muss zwischen "
          "den Jahren -1000 und 5000 liegen; JD heliozentrisch bleibt unverändert.",
          "JD hel berechnen", false},
+        {"Die Koordinaten wurden für Her AR eingegeben; diese Zeile gilt Cas RZ.\r\nTrotzdem JD hel berechnen?",
+         "JD hel berechnen", true},
         // The shell.
         {"Soll das Programm beendet werden?", "Programm verlassen?", true},
         {"Sollen eingegebene Daten gespeichert werden?", "Daten Speichern?", true},
