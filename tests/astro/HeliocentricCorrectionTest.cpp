@@ -98,11 +98,12 @@ TEST(HeliocentricCorrection, AtAnEclipticPoleTheCorrectionIsZero) {
 
 TEST(HeliocentricCorrection, LongitudeOf180DegreesSurvivesZeroOverZero) {
     // A star on the ecliptic at λ = 180°: with this declination the rounding of
-    // the half-angle form leaves 0 / 0 (on this platform's libm); the
-    // longitude is still 180° and the correction that of a neighbour.
+    // the half-angle form leaves 0 / 0 (with glibc's libm; with the C library
+    // of Windows the arctangent gives 180° less 2e-13); the longitude is still
+    // 180° and the correction that of a neighbour.
     const double dec = -4.2700143245337115e-13;
     const HeliocentricSteps steps = ComputeHeliocentricSteps(51547.0, 180.0, dec);
-    EXPECT_EQ(steps.starLongitude, 180.0);
+    EXPECT_NEAR(steps.starLongitude, 180.0, 1e-12);
     EXPECT_NEAR(steps.correctionDays, HeliocentricCorrection(51547.0, 180.0, 1e-9), 1e-12);
 }
 

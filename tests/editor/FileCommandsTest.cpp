@@ -373,6 +373,9 @@ TEST_F(FileCommands, SaveChecksTheFormStoresItAndShowsThePoints) {
 }
 
 TEST_F(FileCommands, SaveKeepsThePermissionsOfTheReport) {
+#ifdef _WIN32
+    GTEST_SKIP() << "permission bits are POSIX; Windows keeps only a read-only attribute";
+#endif
     fs::path path = MakeFile("r.txt", kHeader);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     Read(path);

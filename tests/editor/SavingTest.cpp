@@ -47,6 +47,7 @@ std::set<std::string> Names(const fs::path& folder) {
     return names;
 }
 
+#ifndef _WIN32
 // What a save did, as one text that a child process can hand back.
 std::string Outcome(bool saved, const std::vector<Message>& messages, const fs::path& report) {
     std::string text = saved ? "saved\n" : "not saved\n";
@@ -55,6 +56,7 @@ std::string Outcome(bool saved, const std::vector<Message>& messages, const fs::
     for (const std::string& name : Names(report.parent_path())) text += " " + name;
     return text + "\nfile:\n" + ReadBytes(report);
 }
+#endif
 
 class Saving : public EditorTest {
 protected:
@@ -118,10 +120,12 @@ TEST_F(Saving, ASaveRemovesTheTemporaryFilesThatACrashOfThisReportLeftAndNothing
         ".r2.txt.0123456789abcdef.tmp",     // another report's
         ".r.txt.0123456789abcde.tmp",       // fifteen digits
         ".r.txt.0123456789abcdef0.tmp",     // seventeen
+#ifndef _WIN32  // on Windows a name that differs only in case names the same file
         ".r.txt.0123456789ABCDEF.tmp",      // not our digits
+        ".r.txt.0123456789abcdef.TMP",
+#endif
         ".r.txt.0123456789abcdeg.tmp",      // not a hexadecimal digit
         ".r.txt.0123456789abcdef.tmp.bak",  // more after the pattern
-        ".r.txt.0123456789abcdef.TMP",
         "r.txt.0123456789abcdef.tmp",       // no leading dot
         "..r.txt.0123456789abcdef.tmp",
         ".r.txt-0123456789abcdef.tmp",
