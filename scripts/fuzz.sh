@@ -16,7 +16,6 @@
 #                     every finding (libFuzzer's fork mode), for a survey
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 source scripts/setup.sh
 varitim_install clang-16 libclang-rt-16-dev
 
