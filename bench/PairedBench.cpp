@@ -206,9 +206,12 @@ public:
 
     // The floor of most ratios: the preview receives a whole new text and is painted.
     // `other` and the editor's own preview alternate, so that each update is a real change.
+    // As after a command: the text reaches the widget, the current line is
+    // marked in it, and the window paints.
     void UpdatePreviewTo(const std::u16string& text) {
         services().SetControlText(ControlId::Preview, text);
         services().Flush();
+        services().MarkPreviewLine(editor().m_currentLine);
         Paint();
     }
 

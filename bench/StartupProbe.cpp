@@ -2,23 +2,14 @@
 // what main() does, with the run ended after the first paint.
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "FirstPaint.h"
-#include "app/AboutDlg.h"
+#include "app/Application.h"
 #include "app/ReportEditorWindow.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(varitim::ApplicationName());
-    QApplication::setWindowIcon(varitim::ApplicationIcon());
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-
+    varitim::SetUpApplication(app);
     varitim::ReportEditorWindow window;
     QuitAfterFirstPaint(window);
     window.show();
