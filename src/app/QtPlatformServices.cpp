@@ -110,9 +110,11 @@ void QtPlatformServices::Apply(Control& control) {
             break;
         }
         case Kind::Preview: {
-            QString text = PreviewDisplayText(control.pushed);
-            if (control.textEdit && text != control.shown) control.textEdit->setPlainText(text);
-            control.shown = std::move(text);
+            if (control.pushed == control.applied) break;
+            control.applied = control.pushed;
+            control.shown = PreviewDisplayText(control.pushed);
+            if (control.textEdit) control.textEdit->setPlainText(control.shown);
+            control.markedLine = 0;  // a new text holds no mark
             break;
         }
     }
@@ -127,6 +129,12 @@ void QtPlatformServices::MarkPreviewLine(int line) {
     for (auto& [id, control] : m_controls) {
         if (control.kind != Kind::Preview || !control.textEdit) continue;
         QPlainTextEdit* preview = control.textEdit;
+        // Marked already (the text and the line are as before): only bring the row back into view.
+        if (control.markedLine == line) {
+            preview->ensureCursorVisible();
+            continue;
+        }
+        control.markedLine = line;
         // The preview shows report line n as its row n - 1.
         const QTextBlock block = preview->document()->findBlockByNumber(line - 1);
         if (!block.isValid()) {
@@ -295,17 +303,23 @@ QString MessageDisplayText(const std::u16string& text) {
 }
 
 QString PreviewDisplayText(const std::u16string& text) {
-    QString shown;
-    shown.reserve(static_cast<qsizetype>(text.size()));
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            if (i + 2 < text.size()) shown += u'\n';  // no empty line after the last one
-            ++i;
+    // One pass into a string sized up front: the preview of a full report is
+    // some 150 000 characters, and it is converted after most commands.
+    QString shown(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(shown.data());
+    char16_t* const begin = out;
+    const char16_t* in = text.data();
+    const char16_t* const end = in + text.size();
+    while (in != end) {
+        const char16_t c = *in++;
+        if (c == u'\r' && in != end && *in == u'\n') {
+            ++in;
+            if (in != end) *out++ = u'\n';  // no empty line after the last one
         } else if (c != u'\r' && c != u'\n') {
-            shown += QChar(c);
+            *out++ = c;
         }
     }
+    shown.truncate(static_cast<qsizetype>(out - begin));
     return shown;
 }
 

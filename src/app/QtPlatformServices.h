@@ -112,6 +112,12 @@ private:
         std::u16string pushed;  // exactly as the last push wrote it
         QString shown;          // what the widget held right after that push reached it
         bool pending = false;
+        // The preview only: the pushed text its widget shows, and the line
+        // marked in it (0: none). Most commands push the preview unchanged,
+        // and converting and comparing it again would cost more than the
+        // command itself.
+        std::u16string applied;
+        int markedLine = 0;
     };
 
     Control& Find(ControlId id);

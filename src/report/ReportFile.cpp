@@ -73,11 +73,14 @@ std::string ReportFileBytes(std::span<const std::string> lines) {
     for (const std::string& line : lines) size += line.size() + 1;
     std::string bytes;
     bytes.reserve(size);
-    for (const std::string& line : lines) {
-        for (char c : line) {
-            if (c == '\n') bytes.push_back('\r');
-            bytes.push_back(c);
+    // Whole runs up to each line feed at a time: a full report is some 150 000 bytes.
+    for (const std::string_view line : lines) {
+        std::size_t start = 0;
+        for (std::size_t lf; (lf = line.find('\n', start)) != std::string_view::npos; start = lf + 1) {
+            bytes.append(line, start, lf - start);
+            bytes += "\r\n";
         }
+        bytes.append(line, start);
     }
     return bytes;
 }

@@ -1,0 +1,524 @@
+// Every performance target of the editor, measured in one run.
+//
+// Each target is a ratio: what a command costs against a floor that the same
+// machine needs anyway (one full update of the preview, reading the bytes of
+// a file, writing and syncing them). The two sides of a ratio run
+// alternately, pair after pair, so that whatever the machine does meanwhile
+// weighs on both alike; the result is the minimum and the median of the
+// per-pair ratios. Everything runs in the real window, offscreen unless
+// QT_QPA_PLATFORM says otherwise, and every side ends with the window painted.
+//
+//   varitim_paired_bench [--pairs N] [--startups N] [--filter TEXT]
+//
+// The start-up rows start the editor and a bare Qt dialog as whole processes
+// (the two probe programs beside this one) and compare their CPU time and
+// peak memory.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "app/ReportEditorWindow.h"
+
+namespace {
+
+using varitim::ControlId;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    int pairs = 30;
+    int startups = 20;
+    std::string filter;
+};
+
+struct Result {
+    Result(std::string measure_, std::string floor_, double target_, bool additive_ = false)
+        : measure(std::move(measure_)), floor(std::move(floor_)), target(target_), additive(additive_) {}
+
+    std::string measure;
+    std::string floor;
+    double target = 0.0;
+    bool additive = false;  // the target is a difference (MiB), not a ratio
+    double minimum = 0.0;
+    double median = 0.0;
+    double sideMedian = 0.0;   // ms, or MiB for memory
+    double floorMedian = 0.0;  // ms, or MiB for memory
+    std::string note;
+};
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+template <typename F>
+double MillisecondsOf(F&& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// One side of a ratio: an untimed preparation, then the timed work.
+struct Side {
+    std::function<void()> prepare;
+    std::function<void()> work;
+};
+
+Result MeasurePairs(const std::string& measure, const std::string& floorName, double target, int pairs,
+                    const Side& side, const Side& floor) {
+    std::vector<double> ratios, sides, floors;
+    for (int i = 0; i < pairs; ++i) {
+        double s = 0.0, f = 0.0;
+        const auto runSide = [&] {
+            if (side.prepare) side.prepare();
+            s = MillisecondsOf(side.work);
+        };
+        const auto runFloor = [&] {
+            if (floor.prepare) floor.prepare();
+            f = MillisecondsOf(floor.work);
+        };
+        // Which side goes first alternates too, so neither always meets a warm cache.
+        if (i % 2 == 0) {
+            runFloor();
+            runSide();
+        } else {
+            runSide();
+            runFloor();
+        }
+        sides.push_back(s);
+        floors.push_back(f);
+        ratios.push_back(f > 0.0 ? s / f : 0.0);
+    }
+    Result result(measure, floorName, target);
+    result.minimum = *std::min_element(ratios.begin(), ratios.end());
+    result.median = Median(ratios);
+    result.sideMedian = Median(sides);
+    result.floorMedian = Median(floors);
+    return result;
+}
+
+// --- the report and the light curves ---
+
+constexpr int kFolderFiles = 195;  // an import that fills lines 4 to 198
+
+// 197 table lines in the file: the report in memory is lines 1 to 198, one
+// line short of the table's end, so that "neue Zeile, Kopie" has room.
+std::string FullReport() {
+    std::string text = "#TYPE= KSOVaritim\r\n#DELIM=|\r\n#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\r\n";
+    const std::string remark(720, 'x');
+    for (int i = 0; i < 194; ++i) {
+        const std::string jd = std::to_string(2460200 + i) + ".3874";
+        text += "Cas|RZ|min|" + jd + "|" + std::to_string(60200 + i) + ".38831|0.0004||||C|ST-8|V|212|XKW||Zeile " +
+                std::to_string(4 + i) + " " + remark + "  \r\n";
+    }
+    return text;
+}
+
+class Fixture {
+public:
+    Fixture() {
+        m_report = m_dir.filePath(QStringLiteral("Varitim_2023-10_XKW.txt"));
+        m_bytes = FullReport();
+        WriteFile(m_report, m_bytes);
+        const QString folder = m_dir.filePath(QStringLiteral("Lichtkurven"));
+        QDir().mkpath(folder);
+        for (int i = 0; i < kFolderFiles; ++i) WriteFile(folder + QStringLiteral("/Her_AR_%1_XKW.jpg").arg(57123 + i), "");
+        m_anyLightCurve = folder + QStringLiteral("/Her_AR_57123_XKW.jpg");
+    }
+    bool ok() const { return m_dir.isValid(); }
+    const QString& report() const { return m_report; }
+    const std::string& bytes() const { return m_bytes; }
+    const QString& anyLightCurve() const { return m_anyLightCurve; }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    static void WriteFile(const QString& path, const std::string& bytes) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_report;
+    std::string m_bytes;
+    QString m_anyLightCurve;
+};
+
+// The real window with its dialogs answered: file dialogs with `choice`,
+// questions with Yes. Any message box is counted; there should be none.
+class Window {
+public:
+    explicit Window(QString choice) : m_choice(std::move(choice)) {
+        varitim::QtPlatformServices& services = m_window.Services();
+        services.SetFileDialogRunner(
+            [this](const varitim::QtPlatformServices::FileDialogSetup&, const varitim::FileDialogRequest&) {
+                return std::optional<QString>(m_choice);
+            });
+        services.SetMessageBoxRunner([this](QMessageBox&, const varitim::QtPlatformServices::MessageRequest& request) {
+            if (request.buttons == varitim::MessageButtons::YesNo) return QMessageBox::Yes;
+            ++messages;
+            return QMessageBox::Ok;
+        });
+        m_window.show();
+        Settle();
+    }
+    void Choose(QString choice) { m_choice = std::move(choice); }
+    void Click(ControlId id) { m_window.Button(id)->click(); }
+    // Lets the window paint what the work left to paint, as its event loop
+    // would: only the widgets whose text changed.
+    void Paint() { QCoreApplication::processEvents(); }
+    void Settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    // Types into a field as the user would leave it: the widget holds the new text.
+    void Type(ControlId id, const QString& text) {
+        if (auto* edit = qobject_cast<QLineEdit*>(m_window.Control(id))) edit->setText(text);
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(m_window.Control(id))) edit->setPlainText(text);
+    }
+    varitim::CReportEditorDlg& editor() { return m_window.Editor(); }
+    varitim::QtPlatformServices& services() { return m_window.Services(); }
+
+    // The floor of most ratios: the preview receives a whole new text and is painted.
+    // `other` and the editor's own preview alternate, so that each update is a real change.
+    // As after a command: the text reaches the widget, the current line is
+    // marked in it, and the window paints.
+    void UpdatePreviewTo(const std::u16string& text) {
+        services().SetControlText(ControlId::Preview, text);
+        services().Flush();
+        services().MarkPreviewLine(editor().m_currentLine);
+        Paint();
+    }
+
+    int messages = 0;
+
+private:
+    QString m_choice;
+    varitim::ReportEditorWindow m_window;
+};
+
+// The floor "one full preview update" for a window showing a report: first
+// (untimed) a slightly different preview, then the report's own preview again.
+Side PreviewUpdate(Window& window) {
+    auto other = std::make_shared<std::u16string>();
+    return Side{[&window, other] {
+                    *other = window.editor().m_preview + u"[00] \r\n";
+                    window.UpdatePreviewTo(*other);
+                },
+                [&window] { window.UpdatePreviewTo(window.editor().m_preview); }};
+}
+
+// --- start-up as whole processes ---
+
+struct ProcessCost {
+    double cpuMs = 0.0;
+    double peakMiB = 0.0;
+    bool ok = false;
+};
+
+ProcessCost RunProcess(const std::string& program) {
+    ProcessCost cost;
+#ifndef _WIN32
+    const pid_t pid = fork();
+    if (pid < 0) return cost;
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return cost;
+    cost.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    cost.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    cost.peakMiB = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+#else
+    (void)program;
+#endif
+    return cost;
+}
+
+std::vector<Result> MeasureStartUp(int runs) {
+    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+    const std::string editor = folder + "/varitim_startup_probe";
+    const std::string bare = folder + "/bare_dialog_probe";
+    std::vector<double> cpuRatios, memoryDifferences, editorCpu, bareCpu, editorMemory, bareMemory;
+    bool ok = true;
+    for (int i = 0; i < runs && ok; ++i) {
+        ProcessCost e, b;
+        if (i % 2 == 0) {
+            b = RunProcess(bare);
+            e = RunProcess(editor);
+        } else {
+            e = RunProcess(editor);
+            b = RunProcess(bare);
+        }
+        ok = e.ok && b.ok && b.cpuMs > 0.0;
+        cpuRatios.push_back(ok ? e.cpuMs / b.cpuMs : 0.0);
+        memoryDifferences.push_back(e.peakMiB - b.peakMiB);
+        editorCpu.push_back(e.cpuMs);
+        bareCpu.push_back(b.cpuMs);
+        editorMemory.push_back(e.peakMiB);
+        bareMemory.push_back(b.peakMiB);
+    }
+    Result cpu("start-up to the first painted window (CPU time)", "a bare Qt dialog with one button", 1.15);
+    Result memory("peak memory at start-up", "the same bare dialog", 5.0, true);
+    if (!ok) {
+        cpu.note = memory.note = "a probe program failed to start or to end cleanly";
+        return {cpu, memory};
+    }
+    cpu.minimum = *std::min_element(cpuRatios.begin(), cpuRatios.end());
+    cpu.median = Median(cpuRatios);
+    cpu.sideMedian = Median(editorCpu);
+    cpu.floorMedian = Median(bareCpu);
+    memory.minimum = *std::min_element(memoryDifferences.begin(), memoryDifferences.end());
+    memory.median = Median(memoryDifferences);
+    memory.sideMedian = Median(editorMemory);
+    memory.floorMedian = Median(bareMemory);
+    return {cpu, memory};
+}
+
+// --- the measures ---
+
+class Bench {
+public:
+    Bench(const Options& options, const Fixture& fixture) : m_options(options), m_fixture(fixture) {}
+
+    void Run() {
+        FolderImport();
+        CommandsAtAFullTable();
+        ReadingAndSaving();
+        if (Wanted("start-up")) {
+            for (Result& result : MeasureStartUp(m_options.startups)) m_results.push_back(std::move(result));
+        }
+    }
+    const std::vector<Result>& results() const { return m_results; }
+
+private:
+    bool Wanted(const std::string& name) const {
+        return m_options.filter.empty() || name.find(m_options.filter) != std::string::npos;
+    }
+    void Add(Result result, const Window& window) {
+        if (window.messages > 0) result.note = std::to_string(window.messages) + " unexpected message boxes";
+        m_results.push_back(std::move(result));
+    }
+
+    // A window that has read the full report, on a line in the middle of it.
+    std::unique_ptr<Window> ReportWindow(int line) {
+        auto window = std::make_unique<Window>(m_fixture.report());
+        window->Click(ControlId::ReadFile);
+        for (int i = varitim::kFirstDataLine; i < line; ++i) window->Click(ControlId::NextLine);
+        window->Settle();
+        return window;
+    }
+
+    void FolderImport() {
+        const std::string name = "folder import of 195 files, painted";
+        if (!Wanted(name)) return;
+        // Each import needs a fresh window; the floor updates the preview of
+        // the report such an import made.
+        std::unique_ptr<Window> importing;
+        Window shown(m_fixture.anyLightCurve());
+        shown.Click(ControlId::FromAllLightCurves);
+        shown.Settle();
+        const Side side{[&] { importing = std::make_unique<Window>(m_fixture.anyLightCurve()); },
+                        [&] {
+                            importing->Click(ControlId::FromAllLightCurves);
+                            importing->Paint();
+                        }};
+        Result result = MeasurePairs(name, "one full preview update", 3.0, m_options.pairs, side, PreviewUpdate(shown));
+        if (importing && importing->editor().m_lastLine != varitim::kFirstDataLine + kFolderFiles - 1)
+            result.note = "the import did not make one line per file";
+        Add(std::move(result), shown);
+    }
+
+    // A command run on the window and painted; `prepare` sets up each run.
+    void Command(const std::string& name, double target, Window& window, std::function<void()> prepare,
+                 std::function<void()> command) {
+        if (!Wanted(name)) return;
+        const Side side{std::move(prepare), [&window, command = std::move(command)] {
+                            command();
+                            window.Paint();
+                        }};
+        Add(MeasurePairs(name, "one full preview update", target, m_options.pairs, side, PreviewUpdate(window)),
+            window);
+    }
+
+    void CommandsAtAFullTable() {
+        constexpr double kChanging = 1.5;
+        constexpr double kNothingChanges = 0.1;
+        auto window = ReportWindow(100);
+        Window& w = *window;
+        const auto click = [&w](ControlId id) { return [&w, id] { w.Click(id); }; };
+        int edits = 0;
+        const auto typeRemark = [&w, &edits] {
+            w.Type(ControlId::Remark, QStringLiteral("geändert %1").arg(++edits));
+        };
+        // Moves alternate with their way back (untimed), so the form stays in the middle of the report.
+        Command("next line, without an edit", kNothingChanges, w, click(ControlId::PreviousLine),
+                click(ControlId::NextLine));
+        Command("previous line, without an edit", kNothingChanges, w, click(ControlId::NextLine),
+                click(ControlId::PreviousLine));
+        Command("next line, with an edit", kChanging, w,
+                [&] {
+                    w.Click(ControlId::PreviousLine);
+                    typeRemark();
+                },
+                click(ControlId::NextLine));
+        Command("previous line, with an edit", kChanging, w,
+                [&] {
+                    w.Click(ControlId::NextLine);
+                    typeRemark();
+                },
+                click(ControlId::PreviousLine));
+        Command("new line (neue Zeile, Kopie)", kChanging, w, click(ControlId::ClearLine),
+                click(ControlId::NewLineCopy));
+        Command("clear line (Clr Zeile)", kChanging, w, click(ControlId::NewLineCopy), click(ControlId::ClearLine));
+        Command("fill-down (Kamera)", kChanging, w,
+                [&] { w.Type(ControlId::Camera, QStringLiteral("ST-%1").arg(++edits)); },
+                click(ControlId::FillCamera));
+        Command("preview refresh, nothing changed", kNothingChanges, w, nullptr, click(ControlId::RefreshPreview));
+        Command("directive (#REDU)", kNothingChanges, w, [&] { w.Type(ControlId::Remark, QStringLiteral("Bemerkung")); },
+                click(ControlId::DirectiveRedu));
+        Command("JD hel berechnen", kNothingChanges, w,
+                [&] {
+                    w.Type(ControlId::JdGeo, QStringLiteral("2457123.45678"));
+                    w.Type(ControlId::RaHours, QStringLiteral("17"));
+                },
+                click(ControlId::ComputeJdHel));
+    }
+
+    void ReadingAndSaving() {
+        auto window = ReportWindow(100);
+        Window& w = *window;
+        const std::string reading = "reading a full report";
+        if (Wanted(reading)) {
+            // The floor: the file's bytes read, and the preview updated once.
+            const Side floor{[&w] { w.UpdatePreviewTo(u""); },
+                             [&] {
+                                 std::ifstream in(m_fixture.report().toStdString(), std::ios::binary);
+                                 std::string bytes(std::istreambuf_iterator<char>(in), {});
+                                 if (bytes.size() != m_fixture.bytes().size()) std::abort();
+                                 w.UpdatePreviewTo(w.editor().m_preview);
+                             }};
+            const Side side{[&w] { w.UpdatePreviewTo(u""); },
+                            [&w] {
+                                w.Click(ControlId::ReadFile);
+                                w.Paint();
+                            }};
+            Add(MeasurePairs(reading, "reading its bytes and one full preview update", 1.2, m_options.pairs, side,
+                             floor),
+                w);
+        }
+        const std::string saving = "saving a full report";
+        if (Wanted(saving)) {
+            // The line the form edits is complete, so the check before saving finds nothing.
+            const std::filesystem::path copy = m_fixture.path(QStringLiteral("Kopie.txt")).toStdString();
+            const std::filesystem::path fresh = m_fixture.path(QStringLiteral("Kopie.txt.neu")).toStdString();
+            const Side floor{nullptr, [&] {
+                                 const std::string& bytes = m_fixture.bytes();
+#ifndef _WIN32
+                                 const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                                 if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) !=
+                                                   static_cast<ssize_t>(bytes.size()) ||
+                                     ::fsync(fd) != 0 || ::close(fd) != 0)
+                                     std::abort();
+#endif
+                                 std::filesystem::rename(fresh, copy);
+                             }};
+            const Side side{nullptr, [&w] {
+                                w.Click(ControlId::SaveChanges);
+                                w.Paint();
+                            }};
+            Add(MeasurePairs(saving, "writing the same bytes to a new file, syncing and renaming it", 1.5,
+                             m_options.pairs, side, floor),
+                w);
+        }
+    }
+
+    const Options& m_options;
+    const Fixture& m_fixture;
+    std::vector<Result> m_results;
+};
+
+void Print(const std::vector<Result>& results, int pairs) {
+    std::printf("\n%-48s | %-62s | %7s | %9s | %9s | %11s | %11s | %s\n", "measure", "floor", "target", "min",
+                "median", "side (med)", "floor (med)", "");
+    std::printf("%s\n", std::string(190, '-').c_str());
+    bool allMet = true;
+    for (const Result& r : results) {
+        const bool met = r.note.empty() && r.median <= r.target;
+        allMet = allMet && met;
+        const char* unit = r.additive ? "MiB" : "ms";
+        char target[32];
+        std::snprintf(target, sizeof target, r.additive ? "+%.0f MiB" : "<= %.2f", r.target);
+        std::printf("%-48s | %-62s | %7s | %9.3f | %9.3f | %8.2f %-3s| %8.2f %-3s| %s %s\n", r.measure.c_str(),
+                    r.floor.c_str(), target, r.minimum, r.median, r.sideMedian, unit, r.floorMedian, unit,
+                    met ? "met" : "NOT MET", r.note.c_str());
+    }
+    std::printf("\n%d pairs per ratio; the target applies to the median. %s\n", pairs,
+                allMet ? "Every target met." : "Some targets not met.");
+}
+
+Options ParseOptions(const QStringList& args) {
+    Options options;
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--pairs")) options.pairs = std::max(1, args[++i].toInt());
+        else if (args[i] == QStringLiteral("--startups")) options.startups = std::max(1, args[++i].toInt());
+        else if (args[i] == QStringLiteral("--filter")) options.filter = args[++i].toStdString();
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform says for every window that it cannot pass on
+    // size hints; that is no finding of the measures.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.contains(QStringLiteral("propagateSizeHints"))) return;
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    });
+    QApplication app(argc, argv);
+    const Options options = ParseOptions(QApplication::arguments());
+    Fixture fixture;
+    if (!fixture.ok()) {
+        std::fprintf(stderr, "cannot make the temporary folder\n");
+        return 1;
+    }
+    Bench bench(options, fixture);
+    bench.Run();
+    Print(bench.results(), options.pairs);
+    return 0;
+}

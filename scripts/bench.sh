@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The performance targets, measured in one run: builds the benchmark in its
+# own folder (Release) and prints the table of ratios.
+#
+#   scripts/bench.sh                  BENCH_PAIRS=30 BENCH_STARTUPS=20 by default
+#   BENCH_FILTER="line" scripts/bench.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+
+build_dir=${VARITIM_BENCH_BUILD_DIR:-build-bench}
+pairs=${BENCH_PAIRS:-30}
+startups=${BENCH_STARTUPS:-20}
+
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVARITIM_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build_dir" -j "$(nproc)" --target varitim_paired_bench varitim_startup_probe bare_dialog_probe >/dev/null
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+args=(--pairs "$pairs" --startups "$startups")
+[ -n "${BENCH_FILTER:-}" ] && args+=(--filter "$BENCH_FILTER")
+"$build_dir/bench/varitim_paired_bench" "${args[@]}"
