@@ -8,11 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 
-build_dir=${VARITIM_BENCH_BUILD_DIR:-build-bench}
+# The Release build of ./test.sh serves; a folder of its own otherwise.
+build_dir=${VARITIM_BENCH_BUILD_DIR:-build}
 pairs=${BENCH_PAIRS:-30}
 startups=${BENCH_STARTUPS:-20}
 
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVARITIM_BUILD_TESTS=OFF >/dev/null
+[ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target varitim_paired_bench varitim_startup_probe bare_dialog_probe >/dev/null
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
