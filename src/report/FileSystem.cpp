@@ -29,6 +29,21 @@ std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::s
 HANDLE Native(FileSystem::Handle file) { return reinterpret_cast<HANDLE>(file); }
 FileSystem::Handle Wrap(HANDLE file) { return reinterpret_cast<FileSystem::Handle>(file); }
 
+// The path as the Win32 calls take it. A plain path is limited to 260
+// characters unless the program declares itself long-path aware; the extended
+// form ("\\?\C:\..." or "\\?\UNC\server\share\...") has no such limit.
+// That form is taken literally, so it gets an absolute path with backslashes
+// and without "." or ".." parts; a relative path stays as it is.
+std::wstring Win32Path(const std::filesystem::path& path) {
+    if (!path.is_absolute()) return path.native();
+    std::filesystem::path normal = path.lexically_normal();
+    normal.make_preferred();
+    const std::wstring& text = normal.native();
+    if (text.starts_with(L"\\\\?\\")) return text;
+    if (text.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + text.substr(2);
+    return L"\\\\?\\" + text;
+}
+
 std::optional<FileSystem::Handle> Opened(HANDLE file, std::error_code& ec) {
     if (file == INVALID_HANDLE_VALUE) {
         ec = LastError();
@@ -60,11 +75,12 @@ public:
     std::optional<Handle> CreateExclusive(const std::filesystem::path& path, std::error_code& ec) override {
         // CREATE_NEW fails when the name exists: the exclusive create that
         // the C library's "x" mode does not give on every runtime.
-        return Opened(
-            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr), ec);
+        return Opened(::CreateFileW(Win32Path(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr),
+                      ec);
     }
     std::optional<Handle> OpenExisting(const std::filesystem::path& path, std::error_code& ec) override {
-        return Opened(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        return Opened(::CreateFileW(Win32Path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr),
                       ec);
     }
@@ -112,13 +128,15 @@ public:
     bool Replace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) override {
         // Write-through: the move has reached the disk when the call returns,
         // so there is no folder to sync afterwards.
-        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        if (::MoveFileExW(Win32Path(from).c_str(), Win32Path(to).c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
         ec = LastError();
         return false;
     }
     bool SyncFolder(const std::filesystem::path&, std::error_code&) override { return true; }
     bool Remove(const std::filesystem::path& path, std::error_code& ec) override {
-        if (::DeleteFileW(path.c_str())) return true;
+        if (::DeleteFileW(Win32Path(path).c_str())) return true;
         ec = LastError();
         return false;
     }
@@ -281,7 +299,7 @@ FileSystem& NativeFileSystem() {
 
 std::optional<std::string> ReadFileStart(const std::filesystem::path& path, std::size_t maxBytes) {
     // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS.
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE file = ::CreateFileW(Win32Path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     std::string bytes;
