@@ -88,6 +88,7 @@ void CReportEditorDlg::OnFromAllLightCurves() {
     // line itself moved down, and stays.
     const bool startsOnLast = m_currentLine == m_lastLine;
     std::size_t imported = 0;
+    m_previewDeferred = true;
     for (const std::u16string& name : names) {
         if (m_lastLine >= m_maxLine) break;  // told once below, not per file
         LightCurveFields fields = FieldsForFolderImport(name);
@@ -100,6 +101,7 @@ void CReportEditorDlg::OnFromAllLightCurves() {
         OnNextLine();
         ++imported;
     }
+    m_previewDeferred = false;
 
     if (startsOnLast) {
         m_shownLastLine = m_lastLine;

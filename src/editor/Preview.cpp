@@ -6,8 +6,8 @@
 namespace varitim {
 
 std::u16string BuildPreviewText(const ReportDocument& document) {
-    // Rebuilt after nearly every command (twice per file in a folder import),
-    // so it is written in one pass into a string sized up front.
+    // Rebuilt after nearly every command, so it is written in one pass into a
+    // string sized up front.
     constexpr std::u16string_view kLineEnd = u"\r\n";
     std::size_t size = 0;
     for (int i = 1; i <= document.m_lastLine; ++i)
@@ -30,6 +30,7 @@ std::u16string BuildPreviewText(const ReportDocument& document) {
 }
 
 void CReportEditorDlg::OnRefreshPreview() {
+    if (m_previewDeferred) return;
     m_preview = BuildPreviewText(*this);
     UpdateData(false);
 }

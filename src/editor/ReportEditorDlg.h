@@ -102,6 +102,10 @@ private:
 
     IPlatformServices& m_services;
     FileSystem& m_fileSystem;
+    // Set while a command runs other commands many times over (the folder
+    // import): their preview rebuilds would be thrown away, so the command
+    // builds the preview once at its end.
+    bool m_previewDeferred = false;
     // The star the coordinates were typed for; none until they are first changed.
     std::optional<Star> m_coordinatesStar;
 };
