@@ -110,7 +110,7 @@ void QtPlatformServices::Apply(Control& control) {
             break;
         }
         case Kind::Preview: {
-            if (control.pushed == control.applied) break;
+            if (SameText(control.pushed, control.applied)) break;
             control.applied = control.pushed;
             control.shown = PreviewDisplayText(control.pushed);
             if (control.textEdit) control.textEdit->setPlainText(control.shown);
@@ -170,9 +170,9 @@ std::u16string QtPlatformServices::ControlText(ControlId id) {
     return text.toStdU16String();
 }
 
-void QtPlatformServices::SetControlText(ControlId id, std::u16string text) {
+void QtPlatformServices::SetControlText(ControlId id, std::u16string_view text) {
     Control& control = Find(id);
-    control.pushed = std::move(text);
+    if (!SameText(control.pushed, text)) control.pushed.assign(text);
     control.pending = true;
 }
 

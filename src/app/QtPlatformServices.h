@@ -92,7 +92,7 @@ public:
 
     // --- IFormControls ---
     std::u16string ControlText(ControlId id) override;
-    void SetControlText(ControlId id, std::u16string text) override;
+    void SetControlText(ControlId id, std::u16string_view text) override;
     void ReportExchangeFailure(ControlId id, const std::u16string& message) override;
 
     // --- IPlatformServices ---

@@ -133,17 +133,18 @@ std::u16string PullOne(ReportForm& form, ControlId id, std::u16string text) {
     return {};
 }
 
-std::u16string PushText(const ReportForm& form, ControlId id) {
-    const Binding binding = *BindingOf(id);
-    if (auto* field = std::get_if<TextField>(&binding)) return form.*(field->member);
-    if (auto* field = std::get_if<IntegerField>(&binding)) return FormatInteger(form.*(field->member));
-    return FormatExchangeFloat(form.*(std::get<FloatField>(binding).member));
-}
-
 }  // namespace
 
 void PushForm(const ReportForm& form, IFormControls& controls) {
-    for (ControlId id : kExchangeOrder) controls.SetControlText(id, PushText(form, id));
+    for (ControlId id : kExchangeOrder) {
+        const Binding binding = *BindingOf(id);
+        if (auto* field = std::get_if<TextField>(&binding))
+            controls.SetControlText(id, form.*(field->member));
+        else if (auto* number = std::get_if<IntegerField>(&binding))
+            controls.SetControlText(id, FormatInteger(form.*(number->member)));
+        else
+            controls.SetControlText(id, FormatExchangeFloat(form.*(std::get<FloatField>(binding).member)));
+    }
 }
 
 std::vector<ControlId> PullForm(ReportForm& form, IFormControls& controls) {

@@ -16,8 +16,9 @@ class IFormControls {
 public:
     virtual ~IFormControls() = default;
     virtual std::u16string ControlText(ControlId id) = 0;
-    // Takes the text by value: the preview is large and pushed often.
-    virtual void SetControlText(ControlId id, std::u16string text) = 0;
+    // Takes a view: the preview is large and pushed several times per command,
+    // mostly unchanged, so a control copies the text only when it differs.
+    virtual void SetControlText(ControlId id, std::u16string_view text) = 0;
     // A failed check: an exclamation box with the message and the application's
     // title, then the focus on the control with its text selected.
     virtual void ReportExchangeFailure(ControlId id, const std::u16string& message) = 0;

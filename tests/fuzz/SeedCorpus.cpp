@@ -29,7 +29,7 @@ namespace {
 class Recorder : public IFormControls {
 public:
     std::u16string ControlText(ControlId id) override { return texts[id]; }
-    void SetControlText(ControlId id, std::u16string text) override { texts[id] = std::move(text); }
+    void SetControlText(ControlId id, std::u16string_view text) override { texts[id] = text; }
     void ReportExchangeFailure(ControlId, const std::u16string&) override {}
     std::map<ControlId, std::u16string> texts;
 };

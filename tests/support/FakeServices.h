@@ -26,8 +26,8 @@ public:
 
     // --- the controls ---
     std::u16string ControlText(ControlId id) override { return controls[id]; }
-    void SetControlText(ControlId id, std::u16string text) override {
-        controls[id] = std::move(text);
+    void SetControlText(ControlId id, std::u16string_view text) override {
+        controls[id] = text;
         ++pushes;
     }
     void ReportExchangeFailure(ControlId id, const std::u16string& message) override {
