@@ -24,7 +24,6 @@
 #include <iterator>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "report/ReportFile.h"
@@ -90,6 +89,52 @@ std::vector<fs::path> TemporaryFiles(const fs::path& report) {
     return found;
 }
 
+// A save in a child process. The child says when it starts the save, so that
+// the moments of the kills are counted from there.
+struct Save {
+    pid_t child = -1;
+    std::chrono::steady_clock::time_point started;
+};
+
+Save StartSave(const fs::path& report, const std::vector<std::string>& lines) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        std::perror("pipe");
+        std::exit(2);
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        std::perror("fork");
+        std::exit(2);
+    }
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const char go = 'g';
+        if (::write(pipeEnds[1], &go, 1) != 1) ::_exit(3);
+        ::_exit(WriteReportFile(report, lines) == WriteStatus::Ok ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    char go = 0;
+    while (::read(pipeEnds[0], &go, 1) < 0 && errno == EINTR) {
+    }
+    ::close(pipeEnds[0]);
+    return {child, std::chrono::steady_clock::now()};
+}
+
+// Waits for the child; answers whether its save ended on its own (and
+// succeeded). A save that failed without a kill ends the run.
+bool Finish(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status)) return false;
+    if (WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "a save failed on its own (exit %d)\n", WEXITSTATUS(status));
+        std::exit(2);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,16 +161,14 @@ int main(int argc, char** argv) {
     const std::string oldBytes = ReportFileBytes(Report(options, 'o', options.lineBytes - 7));
     const std::string newBytes = ReportFileBytes(newLines);
 
-    // How long one save takes here, so that the kills fall all over it.
+    // How long one save takes here, seen as the kills see it: from the child's
+    // start of the save to its end, so that the kills fall all over it.
     std::vector<double> durations;
     for (int i = 0; i < options.timingSaves; ++i) {
         WriteFile(report, oldBytes);
-        const auto start = std::chrono::steady_clock::now();
-        if (WriteReportFile(report, newLines) != WriteStatus::Ok) {
-            std::fprintf(stderr, "a save without a kill failed in %s\n", folder.c_str());
-            return 2;
-        }
-        durations.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const Save save = StartSave(report, newLines);
+        if (!Finish(save.child)) return 2;
+        durations.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - save.started).count());
     }
     std::sort(durations.begin(), durations.end());
     const double saveSeconds = durations[durations.size() / 2];
@@ -136,39 +179,15 @@ int main(int argc, char** argv) {
     int old = 0, fresh = 0, other = 0, temporaries = 0, finished = 0;
     for (int kill = 0; kill < options.kills; ++kill) {
         WriteFile(report, oldBytes);
-        int started[2];
-        if (::pipe(started) != 0) {
-            std::perror("pipe");
-            return 2;
+        const Save save = StartSave(report, newLines);
+        // Waiting actively: a sleep of well under a millisecond would be
+        // stretched by the timer's slack and bunch the kills at the end.
+        const auto killAt = save.started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(moment(random)));
+        while (std::chrono::steady_clock::now() < killAt) {
         }
-        const pid_t child = ::fork();
-        if (child < 0) {
-            std::perror("fork");
-            return 2;
-        }
-        if (child == 0) {
-            ::close(started[0]);
-            const char go = 'g';
-            if (::write(started[1], &go, 1) != 1) ::_exit(3);
-            ::_exit(WriteReportFile(report, newLines) == WriteStatus::Ok ? 0 : 1);
-        }
-        ::close(started[1]);
-        char go = 0;
-        while (::read(started[0], &go, 1) < 0 && errno == EINTR) {
-        }
-        ::close(started[0]);
-        std::this_thread::sleep_for(std::chrono::duration<double>(moment(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (WIFEXITED(status)) {
-            if (WEXITSTATUS(status) != 0) {
-                std::fprintf(stderr, "a save failed on its own (exit %d)\n", WEXITSTATUS(status));
-                return 2;
-            }
-            ++finished;
-        }
+        ::kill(save.child, SIGKILL);
+        if (Finish(save.child)) ++finished;
 
         const std::string now = ReadFile(report);
         if (now == oldBytes) ++old;
