@@ -180,7 +180,7 @@ public:
             [this](const varitim::QtPlatformServices::FileDialogSetup&, const varitim::FileDialogRequest&) {
                 return std::optional<QString>(m_choice);
             });
-        services.SetMessageBoxRunner([this](QMessageBox&, const varitim::QtPlatformServices::MessageRequest& request) {
+        services.SetMessageBoxRunner([this](QMessageBox&, const varitim::MessageRequest& request) {
             if (request.buttons == varitim::MessageButtons::YesNo) return QMessageBox::Yes;
             ++messages;
             return QMessageBox::Ok;
@@ -210,8 +210,8 @@ public:
     // marked in it, and the window paints.
     void UpdatePreviewTo(const std::u16string& text) {
         services().SetControlText(ControlId::Preview, text);
-        services().Flush();
-        services().MarkPreviewLine(editor().m_currentLine);
+        services().Widgets().Flush();
+        services().Widgets().MarkPreviewLine(editor().Report().m_currentLine);
         Paint();
     }
 
@@ -357,7 +357,7 @@ private:
                             importing->Paint();
                         }};
         Result result = MeasurePairs(name, "one full preview update", 3.0, m_options.pairs, side, PreviewUpdate(shown));
-        if (importing && importing->editor().m_lastLine != varitim::kFirstDataLine + kFolderFiles - 1)
+        if (importing && importing->editor().Report().m_lastLine != varitim::kFirstDataLine + kFolderFiles - 1)
             result.note = "the import did not make one line per file";
         Add(std::move(result), shown);
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QIcon>
+
+#include "app/ApplicationIdentity.h"
 
 namespace varitim {
 
@@ -11,14 +12,5 @@ class CAboutDlg final : public QDialog {
 public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 };
-
-// The application's name, "VaritimCreator".
-QString ApplicationName();
-
-// The application's icon (a light curve with its minimum).
-QIcon ApplicationIcon();
-
-// The about entry of the window's menu: "&Info über VaritimCreator…".
-QString AboutMenuText();
 
 }  // namespace varitim

@@ -45,161 +45,36 @@ QMessageBox::StandardButton RunMessageBox(QMessageBox& box) {
 
 QtPlatformServices::QtPlatformServices(QWidget* window) : m_window(window) {}
 
+std::u16string QtPlatformServices::ControlText(ControlId id) { return m_widgets.Text(id); }
+
+void QtPlatformServices::SetControlText(ControlId id, std::u16string_view text) { m_widgets.SetText(id, text); }
+
+
 QtPlatformServices::~QtPlatformServices() = default;
-
-void QtPlatformServices::BindLineEdit(ControlId id, QLineEdit* edit, LongText longText) {
-    Control& control = m_controls[id];
-    control.kind = Kind::LineEdit;
-    control.longText = longText;
-    control.lineEdit = edit;
-    control.shown = WidgetText(control);
-}
-
-void QtPlatformServices::BindMultiLine(ControlId id, QPlainTextEdit* edit) {
-    Control& control = m_controls[id];
-    control.kind = Kind::MultiLine;
-    control.textEdit = edit;
-    control.shown = WidgetText(control);
-}
-
-void QtPlatformServices::BindPreview(ControlId id, QPlainTextEdit* preview) {
-    Control& control = m_controls[id];
-    control.kind = Kind::Preview;
-    control.textEdit = preview;
-    control.shown = WidgetText(control);
-}
-
-QtPlatformServices::Control& QtPlatformServices::Find(ControlId id) {
-    // A control without widget still keeps what was pushed, so pulls stay consistent.
-    return m_controls[id];
-}
-
-QString QtPlatformServices::WidgetText(const Control& control) const {
-    if (control.lineEdit) return control.lineEdit->text();
-    if (!control.textEdit) return {};
-    if (control.kind == Kind::Preview) return control.shown;  // read-only: nothing else can change it
-    // The raw text keeps no-break spaces; paragraph and line separators are the line breaks.
-    QString text = control.textEdit->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
-}
-
-void QtPlatformServices::Apply(Control& control) {
-    control.pending = false;
-    switch (control.kind) {
-        case Kind::LineEdit: {
-            const QString text = FromU16(control.pushed);
-            if (control.lineEdit) {
-                if (control.lineEdit->text() != text) {
-                    control.lineEdit->setText(text);
-                    // A field scrolls its text so that the cursor shows.
-                    control.lineEdit->setCursorPosition(control.longText == LongText::ShowEnd ? text.size() : 0);
-                }
-                control.shown = control.lineEdit->text();
-            }
-            break;
-        }
-        case Kind::MultiLine: {
-            QString text = FromU16(control.pushed);
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            if (control.textEdit) {
-                if (WidgetText(control) != text) control.textEdit->setPlainText(text);
-                control.shown = WidgetText(control);
-            }
-            break;
-        }
-        case Kind::Preview: {
-            if (SameText(control.pushed, control.applied)) break;
-            control.applied = control.pushed;
-            control.shown = PreviewDisplayText(control.pushed);
-            if (control.textEdit) control.textEdit->setPlainText(control.shown);
-            control.markedLine = 0;  // a new text holds no mark
-            break;
-        }
-    }
-}
-
-void QtPlatformServices::Flush() {
-    for (auto& [id, control] : m_controls)
-        if (control.pending) Apply(control);
-}
-
-void QtPlatformServices::MarkPreviewLine(int line) {
-    for (auto& [id, control] : m_controls) {
-        if (control.kind != Kind::Preview || !control.textEdit) continue;
-        QPlainTextEdit* preview = control.textEdit;
-        // Marked already (the text and the line are as before): only bring the row back into view.
-        if (control.markedLine == line) {
-            preview->ensureCursorVisible();
-            continue;
-        }
-        control.markedLine = line;
-        // The preview shows report line n as its row n - 1.
-        const QTextBlock block = preview->document()->findBlockByNumber(line - 1);
-        if (!block.isValid()) {
-            preview->setExtraSelections({});
-            continue;
-        }
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = QTextCursor(block);
-        QColor colour = preview->palette().color(QPalette::Highlight);
-        colour.setAlpha(60);  // the row's text stays as readable as the others
-        mark.format.setBackground(colour);
-        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-        preview->setExtraSelections({mark});
-        preview->setTextCursor(QTextCursor(block));
-        preview->ensureCursorVisible();
-    }
-}
-
-bool QtPlatformServices::HasPendingUpdates() const {
-    for (const auto& [id, control] : m_controls)
-        if (control.pending) return true;
-    return false;
-}
-
-std::u16string QtPlatformServices::ControlText(ControlId id) {
-    Control& control = Find(id);
-    if (control.pending || control.kind == Kind::Preview || (!control.lineEdit && !control.textEdit))
-        return control.pushed;
-    QString text = WidgetText(control);
-    // Untouched since the push: answer the pushed text exactly, whatever the widget made of it.
-    if (text == control.shown) return control.pushed;
-    if (control.kind == Kind::MultiLine) text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return text.toStdU16String();
-}
-
-void QtPlatformServices::SetControlText(ControlId id, std::u16string_view text) {
-    Control& control = Find(id);
-    if (!SameText(control.pushed, text)) control.pushed.assign(text);
-    control.pending = true;
-}
 
 void QtPlatformServices::ReportExchangeFailure(ControlId id, const std::u16string& message) {
     MessageBox(message, std::u16string(kApplicationName), MessageButtons::Ok, MessageIcon::Exclamation);
-    Control& control = Find(id);
-    Flush();
+    m_widgets.Flush();
     // Where the form scrolls, the field the message is about comes into view.
-    QWidget* field = control.lineEdit ? static_cast<QWidget*>(control.lineEdit) : control.textEdit;
+    QWidget* field = m_widgets.Widget(id);
     for (QWidget* parent = field ? field->parentWidget() : nullptr; parent; parent = parent->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(parent)) {
             area->ensureWidgetVisible(field);
             break;
         }
     }
-    if (control.lineEdit) {
-        control.lineEdit->setFocus(Qt::OtherFocusReason);
-        control.lineEdit->selectAll();
-    } else if (control.textEdit) {
-        control.textEdit->setFocus(Qt::OtherFocusReason);
-        control.textEdit->selectAll();
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(field)) {
+        text->setFocus(Qt::OtherFocusReason);
+        text->selectAll();
     }
 }
 
 MessageAnswer QtPlatformServices::MessageBox(const std::u16string& text, const std::u16string& caption,
                                              MessageButtons buttons, MessageIcon icon) {
-    Flush();
+    m_widgets.Flush();
     const bool yesNo = buttons == MessageButtons::YesNo;
     QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon, FromU16(caption),
                     MessageDisplayText(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
@@ -215,7 +90,7 @@ MessageAnswer QtPlatformServices::MessageBox(const std::u16string& text, const s
 }
 
 std::optional<std::u16string> QtPlatformServices::FileDialog(const FileDialogRequest& request) {
-    Flush();
+    m_widgets.Flush();
     FileDialogSetup setup;
     setup.acceptMode = request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen;
     // Neither kind insists that the file exist, and saving never asks before

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FormWidgets.h"
 #include "editor/PlatformServices.h"
 
 class QLineEdit;
@@ -21,25 +22,11 @@ class QWidget;
 
 namespace varitim {
 
-// The window system as the commands see it, on Qt Widgets.
-//
-// Pushes are deferred: a command such as the folder import pushes the whole
-// form and rebuilds the preview hundreds of times, and putting each of those
-// texts into the widgets would cost far more than the command itself. The
-// latest pushed text of each control waits in a cache and reaches its widget
-// in Flush(), which the window calls when a command returns, and which runs by
-// itself before any message box or file dialog shows, so the user always sees
-// the form as it stands when asked something. A pull of a control whose text
-// is still waiting answers that text, so every pull sees what the last push
-// wrote.
+// The window system as the commands see it, on Qt Widgets. The form's
+// controls are its FormWidgets; message boxes and file dialogs first let
+// every waiting push reach its widget.
 class QtPlatformServices final : public IPlatformServices {
 public:
-    struct MessageRequest {
-        std::u16string text;
-        std::u16string caption;
-        MessageButtons buttons = MessageButtons::Ok;
-        MessageIcon icon = MessageIcon::None;
-    };
     // Runs a prepared message box and answers the button pressed. The default
     // runs it modally; tests answer in its place.
     using MessageBoxRunner = std::function<QMessageBox::StandardButton(QMessageBox&, const MessageRequest&)>;
@@ -66,22 +53,8 @@ public:
     QtPlatformServices(const QtPlatformServices&) = delete;
     QtPlatformServices& operator=(const QtPlatformServices&) = delete;
 
-    // Which part of a text longer than its field the field shows after a push.
-    enum class LongText { ShowStart, ShowEnd };
-
-    // The widget that shows a control. A read-only preview shows each report
-    // line as one line; a multi-line field takes CR LF for its line breaks.
-    void BindLineEdit(ControlId id, QLineEdit* edit, LongText longText = LongText::ShowStart);
-    void BindMultiLine(ControlId id, QPlainTextEdit* edit);
-    void BindPreview(ControlId id, QPlainTextEdit* preview);
-
-    // Puts every text pushed since the last flush into its widget.
-    void Flush();
-    // Marks the row of report line `line` in the preview and scrolls it into
-    // view; the preview's text stays as it is. No row is marked where the
-    // preview has no such line.
-    void MarkPreviewLine(int line);
-    bool HasPendingUpdates() const;
+    // The form's widgets, bound by the window.
+    FormWidgets& Widgets() { return m_widgets; }
 
     void SetMessageBoxRunner(MessageBoxRunner runner) { m_messageBoxRunner = std::move(runner); }
     void SetFileDialogRunner(FileDialogRunner runner) { m_fileDialogRunner = std::move(runner); }
@@ -103,29 +76,8 @@ public:
     bool OpenWithAssociatedProgram(const std::filesystem::path& file) override;
 
 private:
-    enum class Kind { LineEdit, MultiLine, Preview };
-    struct Control {
-        Kind kind = Kind::LineEdit;
-        LongText longText = LongText::ShowStart;
-        QLineEdit* lineEdit = nullptr;
-        QPlainTextEdit* textEdit = nullptr;
-        std::u16string pushed;  // exactly as the last push wrote it
-        QString shown;          // what the widget held right after that push reached it
-        bool pending = false;
-        // The preview only: the pushed text its widget shows, and the line
-        // marked in it (0: none). Most commands push the preview unchanged,
-        // and converting and comparing it again would cost more than the
-        // command itself.
-        std::u16string applied;
-        int markedLine = 0;
-    };
-
-    Control& Find(ControlId id);
-    void Apply(Control& control);
-    QString WidgetText(const Control& control) const;
-
     QWidget* m_window;
-    std::map<ControlId, Control> m_controls;
+    FormWidgets m_widgets;
     QString m_lastFolder;
     MessageBoxRunner m_messageBoxRunner;
     FileDialogRunner m_fileDialogRunner;

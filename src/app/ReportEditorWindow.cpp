@@ -54,8 +54,8 @@ auto ReportEditorWindow::Run(Command&& command) {
         ReportEditorWindow* window;
         ~Finish() {
             if (--window->m_running != 0) return;
-            window->m_services.Flush();
-            window->m_services.MarkPreviewLine(window->m_dlg.m_currentLine);
+            window->m_services.Widgets().Flush();
+            window->m_services.Widgets().MarkPreviewLine(window->m_dlg.Report().m_currentLine);
         }
     };
     ++m_running;
@@ -101,40 +101,36 @@ ReportEditorWindow::ReportEditorWindow(QWidget* parent)
 ReportEditorWindow::~ReportEditorWindow() = default;
 
 void ReportEditorWindow::BindControls() {
-    const std::pair<ControlId, QLineEdit*> lineEdits[] = {
-        {ControlId::Stb, m_ui->editStb},
-        {ControlId::StarName, m_ui->editStarName},
-        {ControlId::JdGeo, m_ui->editJdGeo},
-        {ControlId::Phase, m_ui->editPhase},
-        {ControlId::JdHel, m_ui->editJdHel},
-        {ControlId::Error, m_ui->editError},
-        {ControlId::ShownLine, m_ui->editShownLine},
-        {ControlId::ShownLastLine, m_ui->editShownLastLine},
-        {ControlId::U, m_ui->editU},
-        {ControlId::Sec, m_ui->editSec},
-        {ControlId::Mag, m_ui->editMag},
-        {ControlId::Phot, m_ui->editPhot},
-        {ControlId::Camera, m_ui->editCamera},
-        {ControlId::Filter, m_ui->editFilter},
-        {ControlId::Count, m_ui->editCount},
-        {ControlId::Ob, m_ui->editOb},
-        {ControlId::Ob2, m_ui->editOb2},
-        {ControlId::RaHours, m_ui->editRaHours},
-        {ControlId::RaMinutes, m_ui->editRaMinutes},
-        {ControlId::DeDegrees, m_ui->editDeDegrees},
-        {ControlId::DeMinutes, m_ui->editDeMinutes},
-    };
-    for (const auto& [id, edit] : lineEdits) {
-        m_services.BindLineEdit(id, edit);
-        m_controlWidgets[id] = edit;
+    // Every control of the table has its widget in the form, found by name.
+    FormWidgets& widgets = m_services.Widgets();
+    for (const ControlInfo& control : kControls) {
+        const QString name = QString::fromLatin1(control.widget.data(), static_cast<qsizetype>(control.widget.size()));
+        if (control.kind == ControlKind::Button) {
+            auto* button = findChild<QPushButton*>(name);
+            Q_ASSERT_X(button, "BindControls", "a button of the control table is missing from the form");
+            if (button) m_buttons[control.id] = button;
+            continue;
+        }
+        QWidget* widget = nullptr;
+        if (control.kind == ControlKind::Edit) {
+            auto* edit = findChild<QLineEdit*>(name);
+            // A long path shows its end: the report's file name.
+            if (edit)
+                widgets.BindLineEdit(control.id, edit,
+                                     control.id == ControlId::PathShown ? FormWidgets::LongText::ShowEnd
+                                                                        : FormWidgets::LongText::ShowStart);
+            widget = edit;
+        } else if (auto* text = findChild<QPlainTextEdit*>(name)) {
+            // The read-only multi-line text is the preview.
+            if (text->isReadOnly())
+                widgets.BindPreview(control.id, text);
+            else
+                widgets.BindMultiLine(control.id, text);
+            widget = text;
+        }
+        Q_ASSERT_X(widget, "BindControls", "a field of the control table is missing from the form");
+        if (widget) m_controlWidgets[control.id] = widget;
     }
-    // A long path shows its end: the report's file name.
-    m_services.BindLineEdit(ControlId::PathShown, m_ui->editPathShown, QtPlatformServices::LongText::ShowEnd);
-    m_controlWidgets[ControlId::PathShown] = m_ui->editPathShown;
-    m_services.BindMultiLine(ControlId::Remark, m_ui->editRemark);
-    m_controlWidgets[ControlId::Remark] = m_ui->editRemark;
-    m_services.BindPreview(ControlId::Preview, m_ui->editPreview);
-    m_controlWidgets[ControlId::Preview] = m_ui->editPreview;
 }
 
 void ReportEditorWindow::SetUpFields() {
@@ -201,37 +197,7 @@ void ReportEditorWindow::SetUpFields() {
 }
 
 void ReportEditorWindow::ConnectButtons() {
-    const std::pair<ControlId, QPushButton*> buttons[] = {
-        {ControlId::Ok, m_ui->btnOk},
-        {ControlId::Cancel, m_ui->btnCancel},
-        {ControlId::ReadFile, m_ui->btnReadFile},
-        {ControlId::SaveChanges, m_ui->btnSaveChanges},
-        {ControlId::NextLine, m_ui->btnNextLine},
-        {ControlId::NewFile, m_ui->btnNewFile},
-        {ControlId::PreviousLine, m_ui->btnPreviousLine},
-        {ControlId::NewLineCopy, m_ui->btnNewLineCopy},
-        {ControlId::FromLightCurveName, m_ui->btnFromLightCurveName},
-        {ControlId::Help, m_ui->btnHelp},
-        {ControlId::OpenLightCurve, m_ui->btnOpenLightCurve},
-        {ControlId::ComputeJdHel, m_ui->btnComputeJdHel},
-        {ControlId::FromAllLightCurves, m_ui->btnFromAllLightCurves},
-        {ControlId::FillError, m_ui->btnFillError},
-        {ControlId::FillCamera, m_ui->btnFillCamera},
-        {ControlId::FillPhot, m_ui->btnFillPhot},
-        {ControlId::FillFilter, m_ui->btnFillFilter},
-        {ControlId::FillObserver, m_ui->btnFillObserver},
-        {ControlId::DirectiveRedu, m_ui->btnDirectiveRedu},
-        {ControlId::DirectivePer, m_ui->btnDirectivePer},
-        {ControlId::DirectiveEpo, m_ui->btnDirectiveEpo},
-        {ControlId::DirectiveTyp, m_ui->btnDirectiveTyp},
-        {ControlId::PhaseMax, m_ui->btnPhaseMax},
-        {ControlId::PhaseMin, m_ui->btnPhaseMin},
-        {ControlId::ClearLine, m_ui->btnClearLine},
-        {ControlId::RefreshPreview, m_ui->btnRefreshPreview},
-        {ControlId::FirstDataLine, m_ui->btnFirstDataLine},
-    };
-    for (const auto& [id, button] : buttons) {
-        m_buttons[id] = button;
+    for (const auto& [id, button] : m_buttons) {
         if (id == ControlId::Ok)
             connect(button, &QPushButton::clicked, this, &ReportEditorWindow::accept);
         else if (id == ControlId::Cancel)

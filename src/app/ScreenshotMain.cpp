@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
             return std::optional<QString>(report);
         });
     bool quiet = true;
-    services.SetMessageBoxRunner([&](QMessageBox& box, const varitim::QtPlatformServices::MessageRequest&) {
+    services.SetMessageBoxRunner([&](QMessageBox& box, const varitim::MessageRequest&) {
         err << "message: " << box.windowTitle() << ": " << box.text() << "\n";
         quiet = false;
         return QMessageBox::Ok;

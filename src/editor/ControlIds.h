@@ -1,114 +1,85 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 
-// Every control of the editor's window, by the number it has always had: the
-// form's fields and the buttons of the command table. These numbers appear
-// nowhere else; the window binds its widgets to these names, the data exchange
-// visits the fields by them, and the command table dispatches the buttons.
+#include "editor/ControlTable.h"
+
+// The controls of the editor's window by name, generated from the one table
+// (editor/ControlTable.h): the numbers appear nowhere else.
 
 namespace varitim {
 
-enum class ControlId : int {
-    // The window's own buttons.
-    Ok = 1,      // "OK, Ende"
-    Cancel = 2,  // "Abbrechen"
+#define VARITIM_ID_WINDOW(name, number, ...) name = number,
+#define VARITIM_ID_COMMAND(name, number, ...) name = number,
+#define VARITIM_ID_FIELD(name, number, ...) name = number,
+enum class ControlId : int { VARITIM_CONTROL_TABLE(VARITIM_ID_WINDOW, VARITIM_ID_COMMAND, VARITIM_ID_FIELD) };
+#undef VARITIM_ID_WINDOW
+#undef VARITIM_ID_COMMAND
+#undef VARITIM_ID_FIELD
 
-    // The sixteen column fields (in column order: Stb, StarName, Phase, JdGeo,
-    // JdHel, Error, U ... Remark) and the rest of the form.
-    Stb = 1004,
-    StarName = 1005,
-    JdGeo = 1006,
-    Phase = 1008,
-    JdHel = 1009,
-    Error = 1010,
-    ShownLine = 1016,
-    ShownLastLine = 1019,
-    U = 1020,
-    Sec = 1021,
-    Mag = 1022,
-    Phot = 1023,
-    Camera = 1024,
-    Filter = 1025,
-    Count = 1026,
-    Ob = 1027,
-    Ob2 = 1028,
-    Remark = 1029,
-    RaHours = 1034,
-    RaMinutes = 1035,
-    DeDegrees = 1036,
-    DeMinutes = 1037,
-    Preview = 1049,
-    PathShown = 1056,
+// What a control is in the window: a button, a single-line field or a
+// multi-line text.
+enum class ControlKind { Button, Edit, Text };
 
-    // The command buttons.
-    ReadFile = 1011,            // "Varitim-Datei lesen"
-    SaveChanges = 1012,         // "Änderungen prüfen und speichern"
-    NextLine = 1013,            // "Nächste Zeile"
-    NewFile = 1014,             // "Varitim-Datei neu anlegen"
-    PreviousLine = 1017,        // "Vorherige Zeile"
-    NewLineCopy = 1018,         // "neue Zeile, Kopie"
-    FromLightCurveName = 1030,  // "neu aus LiKu-DateiNamen"
-    Help = 1031,                // "Hilfe"
-    OpenLightCurve = 1032,      // "LiKu-Datei öffnen"
-    ComputeJdHel = 1033,        // "JD hel berechnen"
-    FromAllLightCurves = 1038,  // "neu aus ALLEN LiKu- Dateien"
-    FillError = 1039,           // "vvvvv" under "Fehler"
-    FillCamera = 1040,          // "vvvvvv" under "Kamera"
-    FillPhot = 1041,            // "vvv" under "Phot"
-    FillFilter = 1042,          // "vvvvv" under "Filter"
-    DirectiveRedu = 1043,       // "#REDU"
-    DirectivePer = 1044,        // "#PER"
-    PhaseMax = 1045,            // "max"
-    PhaseMin = 1046,            // "min"
-    ClearLine = 1047,           // "Clr Zeile"
-    DirectiveTyp = 1048,        // "#TYP="
-    RefreshPreview = 1050,      // "Vorschau aktualisieren"
-    FillObserver = 1051,        // "vvvv" under "OB"
-    FirstDataLine = 1052,       // "Anfang Zeile 4"
-    DirectiveEpo = 1054,        // "#EPO"
+// A control as the window sees it.
+struct ControlInfo {
+    ControlId id;
+    std::string_view widget;      // the widget's name in the form file
+    std::u16string_view tooltip;  // what the control is for, in a few words
+    ControlKind kind;
+    bool command;  // a button that runs a handler of the editor
 };
+
+#define VARITIM_INFO_WINDOW(name, number, widget, tooltip) \
+    ControlInfo{ControlId::name, widget, tooltip, ControlKind::Button, false},
+#define VARITIM_INFO_COMMAND(name, number, widget, tooltip, handler) \
+    ControlInfo{ControlId::name, widget, tooltip, ControlKind::Button, true},
+#define VARITIM_INFO_FIELD(name, number, widget, tooltip, kind, binding) \
+    ControlInfo{ControlId::name, widget, tooltip, ControlKind::kind, false},
+inline constexpr ControlInfo kControls[] = {
+    VARITIM_CONTROL_TABLE(VARITIM_INFO_WINDOW, VARITIM_INFO_COMMAND, VARITIM_INFO_FIELD)};
+#undef VARITIM_INFO_WINDOW
+#undef VARITIM_INFO_COMMAND
+#undef VARITIM_INFO_FIELD
+
+namespace detail {
+template <bool Buttons>
+constexpr std::size_t CountControls() {
+    std::size_t n = 0;
+    for (const ControlInfo& c : kControls) n += (c.kind == ControlKind::Button) == Buttons;
+    return n;
+}
+template <bool Buttons>
+constexpr auto SelectControls() {
+    std::array<ControlId, CountControls<Buttons>()> ids{};
+    std::size_t n = 0;
+    for (const ControlInfo& c : kControls)
+        if ((c.kind == ControlKind::Button) == Buttons) ids[n++] = c.id;
+    return ids;
+}
+}  // namespace detail
 
 // The form's controls in the order in which the data exchange visits them.
-inline constexpr std::array<ControlId, 24> kExchangeOrder = {
-    ControlId::StarName,  ControlId::Stb,       ControlId::Phase,     ControlId::JdGeo,
-    ControlId::JdHel,     ControlId::Error,     ControlId::ShownLine, ControlId::ShownLastLine,
-    ControlId::U,         ControlId::Sec,       ControlId::Mag,       ControlId::Phot,
-    ControlId::Camera,    ControlId::Filter,    ControlId::Count,     ControlId::Ob,
-    ControlId::Ob2,       ControlId::Remark,    ControlId::DeDegrees, ControlId::RaHours,
-    ControlId::RaMinutes, ControlId::DeMinutes, ControlId::Preview,   ControlId::PathShown,
-};
-
+inline constexpr auto kExchangeOrder = detail::SelectControls<false>();
 // Every button of the window: "OK, Ende", "Abbrechen" and the commands that
 // CReportEditorDlg::OnCommand dispatches.
-inline constexpr std::array<ControlId, 27> kButtons = {
-    ControlId::Ok,
-    ControlId::Cancel,
-    ControlId::ReadFile,
-    ControlId::SaveChanges,
-    ControlId::NextLine,
-    ControlId::NewFile,
-    ControlId::PreviousLine,
-    ControlId::NewLineCopy,
-    ControlId::FromLightCurveName,
-    ControlId::Help,
-    ControlId::OpenLightCurve,
-    ControlId::ComputeJdHel,
-    ControlId::FromAllLightCurves,
-    ControlId::FillError,
-    ControlId::FillCamera,
-    ControlId::FillPhot,
-    ControlId::FillFilter,
-    ControlId::FillObserver,
-    ControlId::DirectiveRedu,
-    ControlId::DirectivePer,
-    ControlId::DirectiveEpo,
-    ControlId::DirectiveTyp,
-    ControlId::PhaseMax,
-    ControlId::PhaseMin,
-    ControlId::ClearLine,
-    ControlId::RefreshPreview,
-    ControlId::FirstDataLine,
-};
+inline constexpr auto kButtons = detail::SelectControls<true>();
+
+// The table's row of a control; nullptr for a number that names no control.
+constexpr const ControlInfo* FindControl(ControlId id) {
+    for (const ControlInfo& c : kControls)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+// Each control has one row, and each widget one control.
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(kControls); ++i)
+        for (std::size_t j = i + 1; j < std::size(kControls); ++j)
+            if (kControls[i].id == kControls[j].id || kControls[i].widget == kControls[j].widget) return false;
+    return true;
+}());
 
 }  // namespace varitim

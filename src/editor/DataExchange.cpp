@@ -26,67 +26,26 @@ struct FloatField {
 };
 using Binding = std::variant<TextField, IntegerField, FloatField>;
 
-// The member behind each control, with its check. Every control is named
-// here and there is no default branch: a control added to the table without
-// a decision here fails to compile (the build turns a missing case into an
-// error), rather than binding silently to some member.
-constexpr std::optional<Binding> BindingOf(ControlId id) {
-    switch (id) {
-        case ControlId::StarName: return TextField{&ReportForm::m_starName};
-        case ControlId::Stb: return TextField{&ReportForm::m_stb, 3};
-        case ControlId::Phase: return TextField{&ReportForm::m_phase};
-        case ControlId::JdGeo: return TextField{&ReportForm::m_jdGeo};
-        case ControlId::JdHel: return TextField{&ReportForm::m_jdHel};
-        case ControlId::Error: return TextField{&ReportForm::m_error};
-        case ControlId::ShownLine: return IntegerField{&ReportForm::m_shownLine, std::nullopt};
-        case ControlId::ShownLastLine: return IntegerField{&ReportForm::m_shownLastLine, std::nullopt};
-        case ControlId::U: return TextField{&ReportForm::m_u};
-        case ControlId::Sec: return TextField{&ReportForm::m_sec};
-        case ControlId::Mag: return TextField{&ReportForm::m_mag};
-        case ControlId::Phot: return TextField{&ReportForm::m_phot};
-        case ControlId::Camera: return TextField{&ReportForm::m_camera};
-        case ControlId::Filter: return TextField{&ReportForm::m_filter};
-        case ControlId::Count: return TextField{&ReportForm::m_count};
-        case ControlId::Ob: return TextField{&ReportForm::m_ob};
-        case ControlId::Ob2: return TextField{&ReportForm::m_ob2};
-        case ControlId::Remark: return TextField{&ReportForm::m_remark};
-        case ControlId::DeDegrees: return FloatField{&ReportForm::m_deDegrees, -90.0f, 90.0f};
-        case ControlId::RaHours: return IntegerField{&ReportForm::m_raHours, std::pair{-24, 24}};
-        case ControlId::RaMinutes: return IntegerField{&ReportForm::m_raMinutes, std::pair{0, 60}};
-        case ControlId::DeMinutes: return FloatField{&ReportForm::m_deMinutes, 0.0f, 60.0f};
-        case ControlId::Preview: return TextField{&ReportForm::m_preview};
-        case ControlId::PathShown: return TextField{&ReportForm::m_pathShown};
+constexpr Binding Text(std::u16string ReportForm::*member, std::size_t maxLength = 0) {
+    return TextField{member, maxLength};
+}
+constexpr Binding Integer(int ReportForm::*member) { return IntegerField{member, std::nullopt}; }
+constexpr Binding Integer(int ReportForm::*member, int min, int max) {
+    return IntegerField{member, std::pair{min, max}};
+}
+constexpr Binding Number(float ReportForm::*member, float min, float max) { return FloatField{member, min, max}; }
 
-        // Buttons hold no member.
-        case ControlId::Ok:
-        case ControlId::Cancel:
-        case ControlId::ReadFile:
-        case ControlId::SaveChanges:
-        case ControlId::NextLine:
-        case ControlId::NewFile:
-        case ControlId::PreviousLine:
-        case ControlId::NewLineCopy:
-        case ControlId::FromLightCurveName:
-        case ControlId::Help:
-        case ControlId::OpenLightCurve:
-        case ControlId::ComputeJdHel:
-        case ControlId::FromAllLightCurves:
-        case ControlId::FillError:
-        case ControlId::FillCamera:
-        case ControlId::FillPhot:
-        case ControlId::FillFilter:
-        case ControlId::DirectiveRedu:
-        case ControlId::DirectivePer:
-        case ControlId::PhaseMax:
-        case ControlId::PhaseMin:
-        case ControlId::ClearLine:
-        case ControlId::DirectiveTyp:
-        case ControlId::RefreshPreview:
-        case ControlId::FillObserver:
-        case ControlId::FirstDataLine:
-        case ControlId::DirectiveEpo:
-            return std::nullopt;
-    }
+// The member behind each control, with its check, as the control table gives it.
+constexpr std::optional<Binding> BindingOf(ControlId id) {
+#define VARITIM_BINDING_BUTTON(name, ...) \
+    case ControlId::name:                 \
+        return std::nullopt;
+#define VARITIM_BINDING_FIELD(name, number, widget, tooltip, kind, binding) \
+    case ControlId::name:                                                   \
+        return binding;
+    switch (id) { VARITIM_CONTROL_TABLE(VARITIM_BINDING_BUTTON, VARITIM_BINDING_BUTTON, VARITIM_BINDING_FIELD) }
+#undef VARITIM_BINDING_BUTTON
+#undef VARITIM_BINDING_FIELD
     return std::nullopt;  // not a control of the window (a value cast from a stray number)
 }
 

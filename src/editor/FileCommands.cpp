@@ -7,13 +7,12 @@
 #include "report/FormCheck.h"
 #include "report/LineCodec.h"
 #include "report/ReportFile.h"
+#include "report/ReportFormat.h"
 
 namespace varitim {
 namespace {
 
 const FileDialogRequest kReportFileDialog{FileDialogKind::Open, u".txt", u"Text Files (*.txt)|*.txt|"};
-
-bool IsUsableDelimiter(char c) { return c != '\n' && c != '\r' && c != '\0'; }
 
 std::u16string Shown(const std::u16string& path) { return u"Varitim: " + path; }
 
@@ -50,7 +49,7 @@ void CReportEditorDlg::OnReadFile() {
         return;
     }
     const std::string firstLine = file.lines.empty() ? std::string() : file.lines.front();
-    if (firstLine.find("VarTim") == std::string::npos && firstLine.find("Varitim") == std::string::npos) {
+    if (!HasReportKeyword(firstLine)) {
         m_services.MessageBox(u"Erste Zeile muss Varitim oder VarTim enthalten", u"Fehler in ersten Zeile:",
                               MessageButtons::Ok);
         return;
@@ -62,34 +61,15 @@ void CReportEditorDlg::OnReadFile() {
         return;
     }
 
-    m_targetFile = *path;
-    const int fileLines = static_cast<int>(file.lines.size());
-    for (int k = 1; k <= fileLines; ++k) m_lines[static_cast<std::size_t>(k)] = std::move(file.lines[static_cast<std::size_t>(k - 1)]);
-
-    const std::string secondLine = fileLines >= 2 ? m_lines[2] : std::string();
-    const auto equals = secondLine.find('=');
-    if (equals == std::string::npos || equals + 1 >= secondLine.size() || !IsUsableDelimiter(secondLine[equals + 1]))
-        m_services.MessageBox(u"Zweite Zeile muss ein '=' enthalten", u"Fehler in zweiter Zeile:", MessageButtons::Ok);
+    const std::optional<char> delimiter =
+        DelimiterOfSecondLine(file.lines.size() >= 2 ? std::string_view(file.lines[1]) : std::string_view());
+    if (delimiter)
+        m_report.SetDelimiter(*delimiter);
     else
-        m_delimiter = secondLine[equals + 1];
+        m_services.MessageBox(u"Zweite Zeile muss ein '=' enthalten", u"Fehler in zweiter Zeile:", MessageButtons::Ok);
+    m_report.Adopt(*path, CompleteHeader(std::move(file.lines), m_report.Delimiter()));
 
-    // A file of one or two lines still makes a whole report: the header lines
-    // it lacks come from the start-up header, so that the first observation
-    // typed lands in a data line and not in a header slot.
-    if (fileLines < 2) m_lines[2] = "#DELIM=" + std::string(1, m_delimiter) + "\n";
-    if (fileLines < 3) m_lines[3] = kHeaderLines[2];
-    const int tableLines = std::max(fileLines, kFirstDataLine - 1);
-    // The free line for a further observation, when the table has room for it.
-    if (tableLines < m_maxLine) {
-        m_lines[static_cast<std::size_t>(tableLines + 1)].clear();
-        m_lastLine = tableLines + 1;
-    } else {
-        m_lastLine = m_maxLine;
-    }
-
-    // The line the form edited may lie beyond the report just read: edit its last line then.
-    if (m_currentLine > m_lastLine) m_currentLine = m_lastLine;
-    LoadTableLine(m_currentLine);
+    LoadTableLine(m_report.CurrentLine());
     m_pathShown = Shown(*chosen);
     UpdateData(false);
     OnRefreshPreview();
@@ -104,16 +84,14 @@ void CReportEditorDlg::OnNewFile() {
 
     std::optional<std::filesystem::path> path = ToFileSystemPath(*chosen);
     const WriteStatus written =
-        path ? WriteReportFile(*path, std::span(m_lines).subspan(1, kHeaderLines.size()), m_fileSystem)
+        path ? WriteReportFile(*path, m_report.ReportLines().first(kHeaderLines.size()), m_fileSystem)
              : WriteStatus::CannotOpen;
     if (written != WriteStatus::Ok) {
         m_services.MessageBox(u"Datei konnte nicht angelegt werden", *chosen, MessageButtons::Ok);
         return;
     }
 
-    m_lines[kFirstDataLine].clear();
-    m_targetFile = *path;
-    m_lastLine = m_shownLastLine = m_currentLine = m_shownLine = kFirstDataLine;
+    m_report.StartNewFile(*path);
     m_pathShown = Shown(*chosen);
     LoadTableLine(kFirstDataLine);
     UpdateData(false);
@@ -121,15 +99,16 @@ void CReportEditorDlg::OnNewFile() {
 }
 
 bool CReportEditorDlg::OnSaveChanges() {
-    const std::u16string path = m_targetFile.u16string();
-    if (m_targetFile.empty()) {
+    const std::filesystem::path target = m_report.Target();
+    const std::u16string path = target.u16string();
+    if (target.empty()) {
         m_services.MessageBox(u"Ziel-File nicht festgelegt", u"File konnte nicht geöffnet werden", MessageButtons::Ok);
         return false;
     }
     // Checked before anything is taken from the form: a report that cannot be
     // written changes nothing in memory either.
     ReportFileWriter writer(m_fileSystem);
-    if (writer.CheckTarget(m_targetFile) != WriteStatus::Ok) {
+    if (writer.CheckTarget(target) != WriteStatus::Ok) {
         m_services.MessageBox(u"File konnte nicht geöffnet werden", path, MessageButtons::Ok);
         return false;
     }
@@ -137,19 +116,16 @@ bool CReportEditorDlg::OnSaveChanges() {
     // An observation typed beyond the end of the report (after a folder import
     // or "Clr Zeile" on the last line) would be stored outside it and never
     // written: it becomes the line after the report.
-    if (m_currentLine > m_lastLine &&
-        Columns() != SplitLineFields(DecodeCp1252(m_lines[static_cast<std::size_t>(m_currentLine)]),
-                                     DecodeCp1252(static_cast<unsigned char>(m_delimiter)))) {
-        m_currentLine = m_lastLine = std::max(m_lastLine + 1, kFirstDataLine);
-        m_shownLine = m_currentLine;
-        m_shownLastLine = m_lastLine;
+    if (m_report.CurrentLine() > m_report.LastLine() && Columns() != m_report.Fields(m_report.CurrentLine())) {
+        m_report.ExtendToCurrentLine();
+        m_shownLine = m_report.CurrentLine();
+        m_shownLastLine = m_report.LastLine();
     }
     ValidateForm();
-    StoreFormIntoLine(m_currentLine);
+    StoreFormIntoLine(m_report.CurrentLine());
     // Only now, with every message of the pull and the check answered, does a
     // file beside the report exist, and only until Write returns.
-    const WriteStatus written =
-        writer.Write(m_targetFile, std::span(m_lines).subspan(1, static_cast<std::size_t>(m_lastLine)));
+    const WriteStatus written = writer.Write(target, m_report.ReportLines());
     if (written != WriteStatus::Ok)
         m_services.MessageBox(std::u16string(SaveFailureText(written)), path, MessageButtons::Ok);
     OnRefreshPreview();

@@ -68,48 +68,29 @@ void CReportEditorDlg::OnFromAllLightCurves() {
     });
     if (names.empty()) return;  // no line made, nothing to undo
 
-    // Started beyond the last line, the import runs as from the line after the
-    // report: lines that "Clr Zeile" took out stay out.
-    const bool startsBeyondLast = m_currentLine > m_lastLine;
-    const int startLine = startsBeyondLast ? std::max(m_lastLine + 1, kFirstDataLine) : m_lastLine;
-    if (startLine >= m_maxLine) {
+    // One step on the report: a line per file, from the form and the file's
+    // name, with no pull or push in between.
+    const EditedReport::ImportResult result =
+        m_report.Import(names, Columns(), [](LineFields& fields, const std::u16string& name) {
+            LightCurveFields parsed = FieldsForFolderImport(name);
+            fields[kColumnStb] = std::move(parsed.stb);
+            fields[kColumnStarName] = std::move(parsed.starName);
+            fields[kColumnJdHel] = std::move(parsed.jdHel);
+            if (parsed.ob) fields[kColumnOb] = std::move(*parsed.ob);
+        });
+    if (result.tableFull) {
         // Not even the first file fits: the message alone, so that what the
         // observer typed stays in the window.
-        m_services.MessageBox(TableFullMessage(m_maxLine, names.size(), names.front()), u"Achtung!  Tabelle voll",
-                              MessageButtons::Ok);
+        m_services.MessageBox(TableFullMessage(m_report.MaxLine(), names.size(), names.front()),
+                              u"Achtung!  Tabelle voll", MessageButtons::Ok);
         return;
     }
-    if (startsBeyondLast) m_currentLine = m_lastLine = startLine;
-
-    // Each file's line goes into the current line, and the new-line step leaves
-    // the start line's stored text behind it for the next file. When the import
-    // starts on the report's last line, that leftover copy ends up as the last
-    // line and is dropped at the end; started before it, the copy is the start
-    // line itself moved down, and stays.
-    const bool startsOnLast = m_currentLine == m_lastLine;
-    std::size_t imported = 0;
-    m_previewDeferred = true;
-    for (const std::u16string& name : names) {
-        if (m_lastLine >= m_maxLine) break;  // told once below, not per file
-        LightCurveFields fields = FieldsForFolderImport(name);
-        m_stb = std::move(fields.stb);
-        m_starName = std::move(fields.starName);
-        m_jdHel = std::move(fields.jdHel);
-        if (fields.ob) m_ob = std::move(*fields.ob);
-        UpdateData(false);
-        OnNewLineCopy();
-        OnNextLine();
-        ++imported;
-    }
-    m_previewDeferred = false;
-
-    if (startsOnLast) {
-        m_shownLastLine = m_lastLine;
-        --m_lastLine;
-    }
+    LoadTableLine(m_report.CurrentLine());
+    // The line count shown still counts the dropped copy, as it always has.
+    if (result.leftoverDropped) m_shownLastLine = m_report.LastLine() + 1;
     OnRefreshPreview();
-    if (imported < names.size())
-        m_services.MessageBox(TableFullMessage(m_maxLine, names.size() - imported, names[imported]),
+    if (result.imported < names.size())
+        m_services.MessageBox(TableFullMessage(m_report.MaxLine(), names.size() - result.imported, names[result.imported]),
                               u"Achtung!  Tabelle voll", MessageButtons::Ok);
 }
 

@@ -5,27 +5,22 @@
 namespace varitim {
 
 void CReportEditorDlg::OnNewLineCopy() {
-    if (m_lastLine >= m_maxLine) {
+    if (!m_report.InsertCopy()) {
         // The caption's unbalanced parenthesis is the text observers know; keep it.
         m_services.MessageBox(u"Bitte neue Datei anlegen", u"Anzahl der Datensätze (Zeilen ist zu groß (>199)",
                               MessageButtons::Ok);
         return;
     }
-    const int oldLast = m_lastLine;
-    m_lastLine = m_shownLastLine = oldLast + 1;
-    for (int k = oldLast; k >= m_currentLine; --k)
-        m_lines[static_cast<std::size_t>(k + 1)] = m_lines[static_cast<std::size_t>(k)];
+    m_shownLastLine = m_report.LastLine();
     UpdateData(false);
     OnRefreshPreview();
 }
 
 void CReportEditorDlg::OnClearLine() {
     // The header lines always stay in the report.
-    if (m_lastLine < kFirstDataLine) return;
-    m_lastLine = m_shownLastLine = m_lastLine - 1;
-    for (int k = m_currentLine; k <= m_lastLine; ++k)
-        m_lines[static_cast<std::size_t>(k)] = m_lines[static_cast<std::size_t>(k + 1)];
-    LoadTableLine(m_currentLine);
+    if (m_report.LastLine() < kFirstDataLine) return;
+    m_report.RemoveCurrentLine();
+    LoadTableLine(m_report.CurrentLine());
     UpdateData(false);
     OnRefreshPreview();
 }

@@ -10,14 +10,15 @@ void CReportEditorDlg::OnNextLine() { NavigateTo(Move::Next); }
 
 void CReportEditorDlg::NavigateTo(Move move) {
     UpdateData(true);  // a failed check has been shown; the move goes on with what was read
-    StoreFormIntoLine(m_currentLine);
+    const int current = m_report.CurrentLine();
+    StoreFormIntoLine(current);
 
     int target = 0;
     switch (move) {
         case Move::FirstDataLine:
             // "Das bereits" (not "Das ist", as for "Vorherige Zeile") is the
             // text observers know; keep it. Both captions have two blanks.
-            if (m_currentLine <= kFirstDataLine) {
+            if (current <= kFirstDataLine) {
                 m_services.MessageBox(u"Das bereits die erste Zeile mit Daten (Zeile 4).\r\nDavor geht nicht",
                                       u"Achtung!  Erste Zeile", MessageButtons::Ok);
                 return;
@@ -25,24 +26,24 @@ void CReportEditorDlg::NavigateTo(Move move) {
             target = kFirstDataLine;
             break;
         case Move::Previous:
-            if (m_currentLine <= kFirstDataLine) {
+            if (current <= kFirstDataLine) {
                 m_services.MessageBox(u"Das ist die erste Zeile mit Daten (Zeile 4).\r\nDavor geht nicht",
                                       u"Achtung!  Erste Zeile", MessageButtons::Ok);
                 return;
             }
-            target = m_currentLine - 1;
+            target = current - 1;
             break;
         case Move::Next:
-            if (m_currentLine >= m_lastLine) {
+            if (current >= m_report.LastLine()) {
                 m_services.MessageBox(u"Dateiende, das ist die letzte Zeile.\r\nÄnderungen werden gespeichert",
                                       u"Achtung!  Letzte Zeile", MessageButtons::Ok);
                 return;
             }
-            target = m_currentLine + 1;
+            target = current + 1;
             break;
     }
-    m_currentLine = target;
-    LoadTableLine(m_currentLine);
+    m_report.MoveTo(target);
+    LoadTableLine(target);
     UpdateData(false);
     OnRefreshPreview();
 }

@@ -16,6 +16,15 @@ enum class MessageButtons { Ok, YesNo };
 enum class MessageIcon { None, Exclamation };
 enum class MessageAnswer { Ok, Yes, No };
 
+// A message box as a command asks for it.
+struct MessageRequest {
+    std::u16string text;
+    std::u16string caption;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
+    bool operator==(const MessageRequest&) const = default;
+};
+
 enum class FileDialogKind { Open, Save };
 
 struct FileDialogRequest {

@@ -30,8 +30,7 @@ std::u16string BuildPreviewText(const ReportDocument& document) {
 }
 
 void CReportEditorDlg::OnRefreshPreview() {
-    if (m_previewDeferred) return;
-    m_preview = BuildPreviewText(*this);
+    m_preview = BuildPreviewText(m_report.View());
     UpdateData(false);
 }
 

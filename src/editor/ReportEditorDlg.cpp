@@ -14,11 +14,14 @@ CReportEditorDlg::CReportEditorDlg(IPlatformServices& services, FileSystem& file
 
 void CReportEditorDlg::OnInitDialog() {
     UpdateData(false);  // the window's first push, with every member empty or zero
-    m_maxLine = kMaxLine;
-    m_shownLine = m_currentLine = m_shownLastLine = m_lastLine = kFirstDataLine;
-    for (std::size_t i = 0; i < kHeaderLines.size(); ++i) m_lines[i + 1] = kHeaderLines[i];
-    m_delimiter = '|';
+    m_report.Start();
+    m_shownLine = m_shownLastLine = kFirstDataLine;
     UpdateData(false);
+}
+
+void CReportEditorDlg::ReplaceReport(ReportDocument document) {
+    m_report.Replace(std::move(document));
+    LoadTableLine(m_report.CurrentLine());
 }
 
 bool CReportEditorDlg::UpdateData(bool saveAndValidate) {
@@ -60,24 +63,17 @@ std::vector<ControlId> CReportEditorDlg::Pull() {
 }
 
 void CReportEditorDlg::LoadLineIntoForm(std::u16string_view lineText) {
-    SetColumns(SplitLineFields(lineText, DecodeCp1252(static_cast<unsigned char>(m_delimiter))));
-    m_shownLine = m_currentLine;
-    m_shownLastLine = m_lastLine;
+    SetColumns(SplitLineFields(lineText, DecodeCp1252(static_cast<unsigned char>(m_report.Delimiter()))));
+    m_shownLine = m_report.CurrentLine();
+    m_shownLastLine = m_report.LastLine();
 }
 
-void CReportEditorDlg::LoadTableLine(int n) { LoadLineIntoForm(DecodeCp1252(m_lines.at(static_cast<std::size_t>(n)))); }
-
-void CReportEditorDlg::StoreFormIntoLine(int n) {
-    m_lines.at(static_cast<std::size_t>(n)) = BuildDataLine(Columns(), m_delimiter);
+void CReportEditorDlg::LoadTableLine(int n) {
+    SetColumns(m_report.Fields(n));
+    m_shownLine = m_report.CurrentLine();
+    m_shownLastLine = m_report.LastLine();
 }
 
-std::optional<std::filesystem::path> ToFileSystemPath(const std::u16string& text) {
-    if (text.empty()) return std::nullopt;
-    try {
-        return std::filesystem::path(text);
-    } catch (const std::exception&) {
-        return std::nullopt;  // not representable in the file system's encoding
-    }
-}
+void CReportEditorDlg::StoreFormIntoLine(int n) { m_report.Store(n, Columns()); }
 
 }  // namespace varitim

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/EditedReport.h"
 #include "editor/PlatformServices.h"
 #include "report/FileSystem.h"
 #include "report/ReportDocument.h"
@@ -16,14 +17,21 @@ inline constexpr std::u16string_view kWindowTitle = u"VaritimCreator 0.73";
 
 // The editor: owns the report and the form for the whole run and carries out
 // every command. It knows nothing of the window; it meets it only through the
-// platform services (message boxes, file dialogs, the controls' texts).
-class CReportEditorDlg : public ReportDocument, public ReportForm {
+// platform services (message boxes, file dialogs, the controls' texts). Each
+// handler pulls the form where it needs what was typed, calls the operations
+// of the edited report, pushes the form and rebuilds the preview.
+class CReportEditorDlg : public ReportForm {
 public:
     // Report files are read and written through fileSystem.
     explicit CReportEditorDlg(IPlatformServices& services, FileSystem& fileSystem = NativeFileSystem());
 
     // Start-up: header lines, delimiter, counters, then a push.
     void OnInitDialog();
+
+    // The report: its table, counters, delimiter and target, read-only.
+    const ReportDocument& Report() const { return m_report.View(); }
+    // Puts a whole report in place and loads its current line into the form.
+    void ReplaceReport(ReportDocument document);
 
     // TRUE pulls the controls into the members (with the checks), FALSE pushes
     // the members into the controls. Answers whether every check passed.
@@ -96,16 +104,13 @@ private:
 
     enum class Move { FirstDataLine, Previous, Next };
     void NavigateTo(Move move);
-    void FillDown(std::u16string ReportForm::*field, std::u16string_view question);
+    void FillDown(std::size_t column, std::u16string_view question);
     void PrependDirective(std::u16string_view keyword);
     void SetPhase(std::u16string_view phase);
 
     IPlatformServices& m_services;
     FileSystem& m_fileSystem;
-    // Set while a command runs other commands many times over (the folder
-    // import): their preview rebuilds would be thrown away, so the command
-    // builds the preview once at its end.
-    bool m_previewDeferred = false;
+    EditedReport m_report;
     // The star the coordinates were typed for; none until they are first changed.
     std::optional<Star> m_coordinatesStar;
 };

@@ -16,6 +16,11 @@ inline constexpr std::size_t kMaxLineBytes = 999;
 // feed included); a longer file line is read as several pieces.
 inline constexpr std::size_t kLinePieceBytes = 899;
 inline constexpr int kColumns = 16;
+// The columns of a data line by number.
+inline constexpr std::size_t kColumnStb = 0, kColumnStarName = 1, kColumnPhase = 2, kColumnJdGeo = 3,
+                             kColumnJdHel = 4, kColumnError = 5, kColumnMag = 8, kColumnPhot = 9,
+                             kColumnCamera = 10, kColumnFilter = 11, kColumnCount = 12, kColumnOb = 13,
+                             kColumnRemark = 15;
 
 // The three header lines of every report this editor makes, each with its line feed.
 inline constexpr std::array<std::string_view, 3> kHeaderLines = {

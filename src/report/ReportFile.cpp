@@ -32,35 +32,6 @@ bool Exists(const std::filesystem::path& path) {
 
 }  // namespace
 
-ReadOutcome SplitReportFile(std::string_view bytes) {
-    ReadOutcome outcome;
-    outcome.status = ReadOutcome::Status::Ok;
-    std::string line;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t lf = bytes.find('\n', start);
-        if (lf == std::string_view::npos) {
-            // Without its line end, whatever the table later puts after this
-            // line would be written onto it.
-            line.assign(bytes.substr(start));
-            line.push_back('\n');
-            start = bytes.size();
-        } else {
-            const std::size_t end = lf > start && bytes[lf - 1] == '\r' ? lf - 1 : lf;  // CR LF reads as LF
-            line.assign(bytes.substr(start, end - start));
-            line.push_back('\n');
-            start = lf + 1;
-        }
-        for (std::size_t piece = 0; piece < line.size(); piece += kLinePieceBytes) {
-            if (outcome.lines.size() == kMaxFileTableLines) {
-                outcome.status = ReadOutcome::Status::TooManyLines;
-                return outcome;
-            }
-            outcome.lines.push_back(line.substr(piece, kLinePieceBytes));
-        }
-    }
-    return outcome;
-}
-
 ReadOutcome ReadReportFile(const std::filesystem::path& path) {
     // One byte more than the largest report that fits tells a longer file.
     const std::optional<std::string> bytes = ReadFileStart(path, kMaxReportFileBytes + 1);

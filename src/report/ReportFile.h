@@ -10,32 +10,11 @@
 
 #include "report/FileSystem.h"
 #include "report/ReportDocument.h"
+#include "report/ReportFormat.h"
 
 // Report files on disk: CR LF line ends there, a single LF in the table.
 
 namespace varitim {
-
-// Table lines a file may fill: the whole table, lines 1 to 199. (A file of
-// fewer lines is followed by a free trailing line in the table; a full one
-// is what "neue Zeile, Kopie" or a folder import can leave behind, and the
-// editor must read every report it writes.)
-inline constexpr std::size_t kMaxFileTableLines = kMaxLine;
-// A file that fits the table is no longer than this: a table line takes at
-// most 899 bytes of it, and one more for the CR dropped before its LF.
-inline constexpr std::size_t kMaxReportFileBytes = kMaxFileTableLines * (kLinePieceBytes + 1);
-
-struct ReadOutcome {
-    enum class Status { Ok, CannotOpen, TooManyLines };
-    Status status = Status::CannotOpen;
-    std::vector<std::string> lines;  // table lines 1..N, each with its LF (a split piece has none)
-};
-
-// Splits the bytes of a report file into table lines: CR LF becomes LF, a line
-// ending in LF alone is taken too, the last line reads as if it ended with a
-// line end (many editors save it without), and a line longer than 899 bytes
-// (its LF included) is split into pieces of 899 bytes. More lines than the
-// table holds: TooManyLines, with the lines that fit.
-ReadOutcome SplitReportFile(std::string_view bytes);
 
 // Reads a report file in one go and splits it.
 ReadOutcome ReadReportFile(const std::filesystem::path& path);

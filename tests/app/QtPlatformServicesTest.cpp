@@ -33,9 +33,9 @@ namespace {
 // A window with one control of each kind.
 struct Window {
     Window() : services(&widget) {
-        services.BindLineEdit(ControlId::StarName, line);
-        services.BindMultiLine(ControlId::Remark, remark);
-        services.BindPreview(ControlId::Preview, preview);
+        services.Widgets().BindLineEdit(ControlId::StarName, line);
+        services.Widgets().BindMultiLine(ControlId::Remark, remark);
+        services.Widgets().BindPreview(ControlId::Preview, preview);
     }
     QWidget widget;
     QLineEdit* line = new QLineEdit(&widget);
@@ -85,7 +85,7 @@ void QtPlatformServicesTest::initTestCase() {
 void QtPlatformServicesTest::standardDialogsSpeakGermanWhateverTheLocale() {
     Window w;
     QStringList buttons;
-    w.services.SetMessageBoxRunner([&](QMessageBox& box, const QtPlatformServices::MessageRequest&) {
+    w.services.SetMessageBoxRunner([&](QMessageBox& box, const MessageRequest&) {
         for (QAbstractButton* button : box.buttons()) buttons << button->text();
         return QMessageBox::No;
     });
@@ -177,20 +177,20 @@ void QtPlatformServicesTest::pushesWaitForTheFlushAndPullsSeeThem() {
     w.services.SetControlText(ControlId::StarName, u"first");
     w.services.SetControlText(ControlId::StarName, u"AR");
     w.services.SetControlText(ControlId::Preview, u"[01] x\n\r\n");
-    QVERIFY(w.services.HasPendingUpdates());
+    QVERIFY(w.services.Widgets().HasPendingUpdates());
     QCOMPARE(w.line->text(), QStringLiteral("typed"));
     QCOMPARE(w.preview->toPlainText(), QString());
     // Every pull sees what the last push wrote, before the widgets do.
     QCOMPARE(FromU16(w.services.ControlText(ControlId::StarName)), QStringLiteral("AR"));
 
-    w.services.Flush();
-    QVERIFY(!w.services.HasPendingUpdates());
+    w.services.Widgets().Flush();
+    QVERIFY(!w.services.Widgets().HasPendingUpdates());
     QCOMPARE(w.line->text(), QStringLiteral("AR"));
     QCOMPARE(w.preview->toPlainText(), QStringLiteral("[01] x"));
     // A message box shows the form as it stands.
     w.services.SetControlText(ControlId::StarName, u"TX");
     QString seen;
-    w.services.SetMessageBoxRunner([&](QMessageBox&, const QtPlatformServices::MessageRequest&) {
+    w.services.SetMessageBoxRunner([&](QMessageBox&, const MessageRequest&) {
         seen = w.line->text();
         return QMessageBox::Ok;
     });
@@ -206,7 +206,7 @@ void QtPlatformServicesTest::untouchedControlsGiveBackWhatWasPushed() {
     w.services.SetControlText(ControlId::Preview, preview);
     w.services.SetControlText(ControlId::Remark, remark);
     w.services.SetControlText(ControlId::StarName, name);
-    w.services.Flush();
+    w.services.Widgets().Flush();
     QCOMPARE(w.remark->toPlainText(), QStringLiteral("Wolken\nab 23 Uhr"));
     QCOMPARE(w.services.ControlText(ControlId::Preview), preview);
     QCOMPARE(w.services.ControlText(ControlId::Remark), remark);
@@ -217,7 +217,7 @@ void QtPlatformServicesTest::typedTextIsReadBack() {
     Window w;
     w.services.SetControlText(ControlId::Remark, u"ab\u00a0c");
     w.services.SetControlText(ControlId::StarName, u"AR");
-    w.services.Flush();
+    w.services.Widgets().Flush();
     w.remark->moveCursor(QTextCursor::End);
     QTest::keyClick(w.remark, Qt::Key_Return);
     QTest::keyClicks(w.remark, "d");
@@ -253,7 +253,7 @@ void QtPlatformServicesTest::messageBoxes() {
     QString title, text;
     QWidget* owner = nullptr;
     bool defaultIsYes = false;
-    w.services.SetMessageBoxRunner([&](QMessageBox& box, const QtPlatformServices::MessageRequest&) {
+    w.services.SetMessageBoxRunner([&](QMessageBox& box, const MessageRequest&) {
         shownButtons = box.standardButtons();
         shownIcon = box.icon();
         title = box.windowTitle();
@@ -382,7 +382,7 @@ void QtPlatformServicesTest::everyMessageIsAsWideAsItsCaption() {
     Window w;
     int width = 0, needed = 0;
     QString title;
-    w.services.SetMessageBoxRunner([&](QMessageBox& box, const QtPlatformServices::MessageRequest&) {
+    w.services.SetMessageBoxRunner([&](QMessageBox& box, const MessageRequest&) {
         title = box.windowTitle();
         needed = TitleBarWidth(box, box.windowTitle());
         width = ShownWidth(box);
@@ -400,7 +400,7 @@ void QtPlatformServicesTest::aCaptionWiderThanTheScreenIsCutAtTheScreen() {
                          QStringLiteral("/Varitim_2023-10_XKW.txt");
     Window w;
     int width = 0, screen = 0;
-    w.services.SetMessageBoxRunner([&](QMessageBox& box, const QtPlatformServices::MessageRequest&) {
+    w.services.SetMessageBoxRunner([&](QMessageBox& box, const MessageRequest&) {
         width = ShownWidth(box);
         screen = box.screen()->availableGeometry().width();
         return QMessageBox::Ok;

@@ -71,7 +71,7 @@ void CheckCalm(WindowHarness& h) {
         QVERIFY2(!shown.pendingUpdates, qPrintable(shown.text));
         QCOMPARE(shown.parent, static_cast<QWidget*>(&h.window));
     }
-    QVERIFY(!h.window.Services().HasPendingUpdates());
+    QVERIFY(!h.window.Services().Widgets().HasPendingUpdates());
 }
 
 struct CommandCase {
@@ -607,7 +607,7 @@ void ReportEditorWindowTest::widgetsShowTheFinalStateAfterACommand() {
     h.Click(ControlId::ReadFile);
     h.Click(ControlId::NextLine);
     h.Click(ControlId::NextLine);
-    QVERIFY(!h.window.Services().HasPendingUpdates());
+    QVERIFY(!h.window.Services().Widgets().HasPendingUpdates());
     const std::map<ControlId, QString> line6 = {
         {ControlId::Stb, "UMa"},          {ControlId::StarName, "TX"},     {ControlId::Phase, "min"},
         {ControlId::JdGeo, "2460228.5012"}, {ControlId::JdHel, "60228.49838"}, {ControlId::Error, "0.0006"},
@@ -639,7 +639,7 @@ void ReportEditorWindowTest::folderImportUpdatesThePreviewOnce() {
     h.choices = {dir.filePath(QStringLiteral("Her_AR_57123_XKW.jpg"))};
     h.Click(ControlId::FromAllLightCurves);
     ExpectMessages(h, {});
-    QCOMPARE(h.window.Editor().m_lastLine, 6);
+    QCOMPARE(h.window.Editor().Report().m_lastLine, 6);
     QVERIFY(h.Text(ControlId::Preview).contains(QStringLiteral("[06] Her|AR|||57137|")));
     // Dozens of pushes, one update of each widget.
     QCOMPARE(previewChanges.count(), 1);
@@ -648,21 +648,36 @@ void ReportEditorWindowTest::folderImportUpdatesThePreviewOnce() {
 }
 
 void ReportEditorWindowTest::messageDuringACommandSeesTheFormAsItStands() {
-    // Importing "report.pdf" pushes the whole name as constellation; the next
-    // line's pull refuses it. The user sees the name the message speaks of.
+    // A report of 197 table lines has room for one more: importing two light
+    // curves makes one line and then says the table is full. While that is
+    // said, the preview already shows the line made and the form the line
+    // after it.
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("report.pdf")));
+    QByteArray report = "#TYPE= KSOVaritim\r\n#DELIM=|\r\n#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\r\n";
+    for (int k = 4; k <= 197; ++k) report += "Lyr|RR|min|||||||||||||Zeile " + QByteArray::number(k) + "  \r\n";
+    QFile file(dir.filePath(QStringLiteral("voll.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(report);
     file.close();
+    for (const char* name : {"Cas_RZ_1_X.jpg", "Dra_AI_2_X.jpg"}) {
+        QFile curve(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(curve.open(QIODevice::WriteOnly));
+    }
     WindowHarness h;
-    QStringList seen;
-    h.onMessage = [&](QMessageBox&) { seen << h.Text(ControlId::Stb); };
     h.choices = {file.fileName()};
+    h.Click(ControlId::ReadFile);
+    QStringList seen;
+    h.onMessage = [&](QMessageBox&) {
+        seen << h.Text(ControlId::ShownLastLine)
+             << QString(h.Text(ControlId::Preview).section(u'\n', 3, 3)).left(18);
+    };
+    h.choices = {dir.filePath(QStringLiteral("Cas_RZ_1_X.jpg"))};
     h.Click(ControlId::FromAllLightCurves);
-    ExpectMessages(h, {M{u"Geben Sie höchstens 3 Zeichen ein.", u"VaritimCreator", MessageButtons::Ok,
-                         MessageIcon::Exclamation}});
-    QCOMPARE(seen, QStringList{QStringLiteral("report.pdf")});
-    QCOMPARE(h.window.focusWidget(), h.window.Control(ControlId::Stb));
+    ExpectMessages(h, {M{u"Die Tabelle ist voll (höchstens 199 Zeilen).\r\n1 Datei wurde nicht importiert: "
+                         u"Dra_AI_2_X.jpg\r\nBitte neue Datei anlegen",
+                         u"Achtung!  Tabelle voll", MessageButtons::Ok}});
+    QCOMPARE(seen, (QStringList{QStringLiteral("199"), QStringLiteral("[04] Cas|RZ|min||1")}));
+    QVERIFY(!h.shown.back().pendingUpdates);
     CheckCalm(h);
 }
 
@@ -876,7 +891,7 @@ void ReportEditorWindowTest::thePreviewMarksTheCurrentLine() {
     h.choices = {curves.filePath(QStringLiteral("Her_AR_57123_XKW.jpg"))};
     h.Click(ControlId::FromAllLightCurves);
     ExpectMessages(h, {});
-    const int current = h.window.Editor().m_currentLine;
+    const int current = h.window.Editor().Report().m_currentLine;
     QCOMPARE(current, 6);
     expectMarked(QStringLiteral("[06] Cas|RZ|"));
     QVERIFY(h.Text(ControlId::Preview).contains(QStringLiteral("[05] Her|AR|min|2460201.3874|57130|")));

@@ -45,9 +45,9 @@ public:
 
     WindowHarness() {
         QtPlatformServices& services = window.Services();
-        services.SetMessageBoxRunner([this](QMessageBox& box, const QtPlatformServices::MessageRequest& request) {
+        services.SetMessageBoxRunner([this](QMessageBox& box, const MessageRequest& request) {
             messages.push_back({request.text, request.caption, request.buttons, request.icon});
-            shown.push_back({box.text(), box.icon(), box.standardButtons(), window.Services().HasPendingUpdates(),
+            shown.push_back({box.text(), box.icon(), box.standardButtons(), window.Services().Widgets().HasPendingUpdates(),
                              box.parentWidget()});
             if (onMessage) onMessage(box);
             if (request.buttons == MessageButtons::Ok) return QMessageBox::Ok;

@@ -10,15 +10,15 @@ using Message = FakeServices::Message;
 class DataExchange : public EditorTest {};
 
 TEST_F(DataExchange, StartUpHoldsTheHeaderAnEmptyLineFourAndPushesEveryControl) {
-    EXPECT_EQ(dlg.m_lines[1], "#TYPE= KSOVaritim\n");
-    EXPECT_EQ(dlg.m_lines[2], "#DELIM=|\n");
-    EXPECT_EQ(dlg.m_lines[3], "#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\n");
-    EXPECT_EQ(dlg.m_lines[4], "");
-    EXPECT_EQ(dlg.m_maxLine, 199);
-    EXPECT_EQ(dlg.m_delimiter, '|');
-    EXPECT_EQ(dlg.m_currentLine, 4);
-    EXPECT_EQ(dlg.m_lastLine, 4);
-    EXPECT_TRUE(dlg.m_targetFile.empty());
+    EXPECT_EQ(dlg.Report().m_lines[1], "#TYPE= KSOVaritim\n");
+    EXPECT_EQ(dlg.Report().m_lines[2], "#DELIM=|\n");
+    EXPECT_EQ(dlg.Report().m_lines[3], "#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\n");
+    EXPECT_EQ(dlg.Report().m_lines[4], "");
+    EXPECT_EQ(dlg.Report().m_maxLine, 199);
+    EXPECT_EQ(dlg.Report().m_delimiter, '|');
+    EXPECT_EQ(dlg.Report().m_currentLine, 4);
+    EXPECT_EQ(dlg.Report().m_lastLine, 4);
+    EXPECT_TRUE(dlg.Report().m_targetFile.empty());
     for (ControlId id : kExchangeOrder) {
         const bool counter = id == ControlId::ShownLine || id == ControlId::ShownLastLine;
         const bool coordinate = id == ControlId::RaHours || id == ControlId::RaMinutes ||

@@ -21,7 +21,7 @@ TEST_F(Directives, TheKeywordPressedLastStandsFirst) {
         fake.Type(ControlId::Remark, c.remark);
         for (auto press : c.presses) (dlg.*press)();
         EXPECT_EQ(Shown(ControlId::Remark), c.expected);
-        EXPECT_EQ(dlg.m_lines[4], "") << "the table waits for the next store";
+        EXPECT_EQ(dlg.Report().m_lines[4], "") << "the table waits for the next store";
     }
 }
 

@@ -36,21 +36,21 @@ TEST_F(FileCommands, ReadsACrLfReportRightAfterStart) {
 
     EXPECT_EQ(fake.fileDialogs, (std::vector{FileDialogRequest{FileDialogKind::Open, u".txt", u"Text Files (*.txt)|*.txt|"}}));
     EXPECT_TRUE(fake.messages.empty());
-    EXPECT_EQ(dlg.m_lines[1], "#TYPE= KSOVaritim\n");
-    EXPECT_EQ(dlg.m_lines[2], "#DELIM=|\n");
-    EXPECT_EQ(dlg.m_lines[4], kAlpha + "\n");
-    EXPECT_EQ(dlg.m_lines[5], kBeta + "\n");
-    EXPECT_EQ(dlg.m_lines[6], "");
-    EXPECT_EQ(dlg.m_lastLine, 6);
-    EXPECT_EQ(dlg.m_currentLine, 4);
-    EXPECT_EQ(dlg.m_delimiter, '|');
-    EXPECT_EQ(dlg.m_targetFile, path);
+    EXPECT_EQ(dlg.Report().m_lines[1], "#TYPE= KSOVaritim\n");
+    EXPECT_EQ(dlg.Report().m_lines[2], "#DELIM=|\n");
+    EXPECT_EQ(dlg.Report().m_lines[4], kAlpha + "\n");
+    EXPECT_EQ(dlg.Report().m_lines[5], kBeta + "\n");
+    EXPECT_EQ(dlg.Report().m_lines[6], "");
+    EXPECT_EQ(dlg.Report().m_lastLine, 6);
+    EXPECT_EQ(dlg.Report().m_currentLine, 4);
+    EXPECT_EQ(dlg.Report().m_delimiter, '|');
+    EXPECT_EQ(dlg.Report().m_targetFile, path);
     EXPECT_EQ(Shown(ControlId::Stb), u"Her");
     EXPECT_EQ(Shown(ControlId::Remark), u"Alpha");
     EXPECT_EQ(Shown(ControlId::ShownLine), u"4");
     EXPECT_EQ(Shown(ControlId::ShownLastLine), u"6");
     EXPECT_EQ(Shown(ControlId::PathShown), u"Varitim: " + PathText(path));
-    EXPECT_EQ(Shown(ControlId::Preview), BuildPreviewText(dlg));
+    EXPECT_EQ(Shown(ControlId::Preview), BuildPreviewText(dlg.Report()));
     EXPECT_NE(Shown(ControlId::Preview).find(u"[06] \r\n"), std::u16string::npos);
 }
 
@@ -85,15 +85,15 @@ TEST_F(FileCommands, ReadsLinesAsTheFileHoldsThem) {
         services.Choose(MakeFile("c.txt", c.bytes));
         editor.OnReadFile();
         EXPECT_TRUE(services.messages.empty()) << c.name;
-        ASSERT_EQ(editor.m_lastLine, static_cast<int>(c.lines.size())) << c.name;
-        for (std::size_t k = 0; k < c.lines.size(); ++k) EXPECT_EQ(editor.m_lines[k + 1], c.lines[k]) << c.name << " line " << k + 1;
+        ASSERT_EQ(editor.Report().m_lastLine, static_cast<int>(c.lines.size())) << c.name;
+        for (std::size_t k = 0; k < c.lines.size(); ++k) EXPECT_EQ(editor.Report().m_lines[k + 1], c.lines[k]) << c.name << " line " << k + 1;
     }
 }
 
 TEST_F(FileCommands, RefusedReadsChangeNothing) {
     Read(MakeFile("good.txt", kHeader + kAlpha + "\r\n"));
-    const auto linesBefore = dlg.m_lines;
-    const fs::path targetBefore = dlg.m_targetFile;
+    const auto linesBefore = dlg.Report().m_lines;
+    const fs::path targetBefore = dlg.Report().m_targetFile;
     const auto controlsBefore = fake.controls;
 
     std::string tooLong = kHeader;
@@ -120,17 +120,17 @@ TEST_F(FileCommands, RefusedReadsChangeNothing) {
         fake.messages.clear();
         Read(c.path);
         EXPECT_EQ(fake.messages, std::vector{c.message}) << c.path;
-        EXPECT_EQ(dlg.m_lines, linesBefore) << c.path;
-        EXPECT_EQ(dlg.m_lastLine, 5);
-        EXPECT_EQ(dlg.m_delimiter, '|');
-        EXPECT_EQ(dlg.m_targetFile, targetBefore);
+        EXPECT_EQ(dlg.Report().m_lines, linesBefore) << c.path;
+        EXPECT_EQ(dlg.Report().m_lastLine, 5);
+        EXPECT_EQ(dlg.Report().m_delimiter, '|');
+        EXPECT_EQ(dlg.Report().m_targetFile, targetBefore);
         EXPECT_EQ(fake.controls, controlsBefore) << c.path;
     }
 
     // The dialog cancelled: nothing changes either.
     fake.Cancel();
     dlg.OnReadFile();
-    EXPECT_EQ(dlg.m_lines, linesBefore);
+    EXPECT_EQ(dlg.Report().m_lines, linesBefore);
 }
 
 TEST_F(FileCommands, ARejectedFileIsNeverWrittenBySave) {
@@ -148,8 +148,8 @@ TEST_F(FileCommands, ReadsTheLargestReportThatFits) {
     for (int i = 0; i < 195; ++i) report += kBeta + "\r\n";  // 198 table lines
     Read(MakeFile("full.txt", report));
     EXPECT_TRUE(fake.messages.empty());
-    EXPECT_EQ(dlg.m_lastLine, 199);
-    EXPECT_EQ(dlg.m_lines[199], "");
+    EXPECT_EQ(dlg.Report().m_lastLine, 199);
+    EXPECT_EQ(dlg.Report().m_lines[199], "");
 }
 
 TEST_F(FileCommands, ReadsBackAFullTableThatItSaved) {
@@ -163,8 +163,8 @@ TEST_F(FileCommands, ReadsBackAFullTableThatItSaved) {
 
     Read(dir / "full.txt");
     EXPECT_TRUE(fake.messages.empty());
-    EXPECT_EQ(dlg.m_lastLine, 199);
-    EXPECT_EQ(dlg.m_currentLine, 199);
+    EXPECT_EQ(dlg.Report().m_lastLine, 199);
+    EXPECT_EQ(dlg.Report().m_currentLine, 199);
     EXPECT_EQ(Lines(1, 199), saved);
     EXPECT_EQ(Shown(ControlId::Remark), u"Zeile 199");
 }
@@ -172,7 +172,7 @@ TEST_F(FileCommands, ReadsBackAFullTableThatItSaved) {
 TEST_F(FileCommands, AShortFileGetsTheMissingHeaderLinesAndAnEmptyDataLine) {
     // The report read before ends at line 8, uses ";" and edits its line 8.
     Read(MakeFile("long.txt", "#TYPE= KSOVaritim\n#DELIM=;\nkopf\na\nb\nc\nd\n"));
-    dlg.m_currentLine = 8;
+    ChangeReport(dlg, [](ReportDocument& r) { r.m_currentLine = 8; });
     const std::string heading = "#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\n";
     const struct {
         const char* name;
@@ -192,8 +192,8 @@ TEST_F(FileCommands, AShortFileGetsTheMissingHeaderLinesAndAnEmptyDataLine) {
         Read(path);
         EXPECT_EQ(fake.messages, c.messages);
         EXPECT_EQ(Lines(1, 4), (std::vector<std::string>{"#TYPE= KSOVaritim\n", c.secondLine, heading, ""}));
-        EXPECT_EQ(dlg.m_lastLine, 4);
-        EXPECT_EQ(dlg.m_currentLine, 4);
+        EXPECT_EQ(dlg.Report().m_lastLine, 4);
+        EXPECT_EQ(dlg.Report().m_currentLine, 4);
         EXPECT_EQ(Shown(ControlId::ShownLine), u"4");
 
         // An observation typed now is a data line of the file.
@@ -206,15 +206,15 @@ TEST_F(FileCommands, AShortFileGetsTheMissingHeaderLinesAndAnEmptyDataLine) {
                                        heading.substr(0, heading.size() - 1) + "\r\n" + data);
         Read(path);
         EXPECT_EQ(dlg.m_starName, u"RZ");
-        EXPECT_EQ(dlg.m_lastLine, 5);
+        EXPECT_EQ(dlg.Report().m_lastLine, 5);
     }
 }
 
 TEST_F(FileCommands, AnObservationAfterALastLineWithoutLineEndGetsALineOfItsOwn) {
     const fs::path path = MakeFile("r.txt", kHeader + kAlpha);  // no CR LF after the last line
-    dlg.m_currentLine = 9;  // as a longer report read before leaves it
+    ChangeReport(dlg, [](ReportDocument& r) { r.m_currentLine = 9; });  // as a longer report read before leaves it
     Read(path);
-    ASSERT_EQ(dlg.m_currentLine, 5) << "the trailing line, while line 4 stays as read";
+    ASSERT_EQ(dlg.Report().m_currentLine, 5) << "the trailing line, while line 4 stays as read";
     for (auto [id, text] : {std::pair{ControlId::Stb, u"Cas"}, {ControlId::StarName, u"RZ"}, {ControlId::Phase, u"max"},
                             {ControlId::Error, u"0.0003"}, {ControlId::Phot, u"C"}, {ControlId::Count, u"198"},
                             {ControlId::Ob, u"XKW"}})
@@ -228,37 +228,37 @@ TEST_F(FileCommands, AnObservationAfterALastLineWithoutLineEndGetsALineOfItsOwn)
 
 TEST_F(FileCommands, TakesTheDelimiterFromTheSecondLine) {
     Read(MakeFile("semi.txt", "#TYPE= KSOVaritim\n#DELIM=;\nkopf\nHer;AR;min\n"));
-    EXPECT_EQ(dlg.m_delimiter, ';');
+    EXPECT_EQ(dlg.Report().m_delimiter, ';');
     EXPECT_EQ(dlg.m_stb, u"Her");
     EXPECT_EQ(dlg.m_phase, u"min");
     dlg.StoreFormIntoLine(4);
-    EXPECT_EQ(dlg.m_lines[4], "Her;AR;min;;;;;;;;;;;;;  \n");
+    EXPECT_EQ(dlg.Report().m_lines[4], "Her;AR;min;;;;;;;;;;;;;  \n");
 
     // A second line without a usable character after "=" warns and keeps the delimiter.
     for (const std::string second : {"#DELIM|\n", "#DELIM=\n", "#DELIM="}) {
         fake.messages.clear();
         Read(MakeFile("warn.txt", "#TYPE= KSOVaritim\n" + second));
         EXPECT_EQ(fake.messages, std::vector{Ok(u"Zweite Zeile muss ein '=' enthalten", u"Fehler in zweiter Zeile:")});
-        EXPECT_EQ(dlg.m_delimiter, ';');
-        EXPECT_EQ(dlg.m_lines[2], second.ends_with('\n') ? second : second + "\n");
+        EXPECT_EQ(dlg.Report().m_delimiter, ';');
+        EXPECT_EQ(dlg.Report().m_lines[2], second.ends_with('\n') ? second : second + "\n");
         EXPECT_EQ(dlg.m_pathShown, u"Varitim: " + PathText(dir / "warn.txt"));
     }
 }
 
 TEST_F(FileCommands, AShorterReportReadAfterALongerOneEditsItsLastLine) {
     Read(MakeFile("long.txt", kHeader + kAlpha + "\r\n" + kBeta + "\r\n" + kAlpha + "\r\n" + kBeta + "\r\n"));
-    dlg.m_currentLine = 8;  // the trailing line of that report
+    ChangeReport(dlg, [](ReportDocument& r) { r.m_currentLine = 8; });  // the trailing line of that report
     Read(MakeFile("short.txt", kHeader + kBeta + "\r\n"));
-    EXPECT_EQ(dlg.m_lastLine, 5);
-    EXPECT_EQ(dlg.m_lines[5], "");
-    EXPECT_EQ(dlg.m_currentLine, 5);
+    EXPECT_EQ(dlg.Report().m_lastLine, 5);
+    EXPECT_EQ(dlg.Report().m_lines[5], "");
+    EXPECT_EQ(dlg.Report().m_currentLine, 5);
     EXPECT_EQ(Shown(ControlId::ShownLine), u"5");
     EXPECT_EQ(dlg.m_stb, u"");
 }
 
 TEST_F(FileCommands, NewFileWritesTheHeaderAndStartsOver) {
     Read(MakeFile("old.txt", kHeader + kAlpha + "\r\n" + kBeta + "\r\n"));
-    dlg.m_currentLine = 5;
+    ChangeReport(dlg, [](ReportDocument& r) { r.m_currentLine = 5; });
     fake.messages.clear();
     fake.fileDialogs.clear();
     fs::path path = MakeFile("existing.txt", "alter Inhalt");
@@ -268,11 +268,11 @@ TEST_F(FileCommands, NewFileWritesTheHeaderAndStartsOver) {
     EXPECT_EQ(fake.messages, std::vector{Ok(u"Varitim_Datum_KSO-Kürzel.txt", u"Empfehlung für den Dateinamen")});
     EXPECT_EQ(fake.fileDialogs, (std::vector{FileDialogRequest{FileDialogKind::Save, u".txt", u"Text Files (*.txt)|*.txt|"}}));
     EXPECT_EQ(ReadBytes(path), kHeader);
-    EXPECT_EQ(dlg.m_targetFile, path);
-    EXPECT_EQ(dlg.m_lastLine, 4);
-    EXPECT_EQ(dlg.m_currentLine, 4);
-    EXPECT_EQ(dlg.m_lines[4], "");
-    EXPECT_EQ(dlg.m_lines[5], kBeta + "\n");  // beyond the report, untouched
+    EXPECT_EQ(dlg.Report().m_targetFile, path);
+    EXPECT_EQ(dlg.Report().m_lastLine, 4);
+    EXPECT_EQ(dlg.Report().m_currentLine, 4);
+    EXPECT_EQ(dlg.Report().m_lines[4], "");
+    EXPECT_EQ(dlg.Report().m_lines[5], kBeta + "\n");  // beyond the report, untouched
     EXPECT_EQ(Shown(ControlId::Stb), u"");
     EXPECT_EQ(Shown(ControlId::ShownLastLine), u"4");
     EXPECT_EQ(Shown(ControlId::PathShown), u"Varitim: " + PathText(path));
@@ -282,7 +282,7 @@ TEST_F(FileCommands, NewFileWritesTheHeaderAndStartsOver) {
 
 TEST_F(FileCommands, NewFileThatCannotBeCreatedChangesNothing) {
     Read(MakeFile("old.txt", kHeader + kAlpha + "\r\n"));
-    const auto linesBefore = dlg.m_lines;
+    const auto linesBefore = dlg.Report().m_lines;
     const auto controlsBefore = fake.controls;
     fake.messages.clear();
     const fs::path impossible = dir / "no-such-folder" / "new.txt";
@@ -290,22 +290,22 @@ TEST_F(FileCommands, NewFileThatCannotBeCreatedChangesNothing) {
     dlg.OnNewFile();
     EXPECT_EQ(fake.messages, (std::vector{Ok(u"Varitim_Datum_KSO-Kürzel.txt", u"Empfehlung für den Dateinamen"),
                                           Ok(u"Datei konnte nicht angelegt werden", PathText(impossible))}));
-    EXPECT_EQ(dlg.m_lines, linesBefore);
-    EXPECT_EQ(dlg.m_targetFile, dir / "old.txt");
+    EXPECT_EQ(dlg.Report().m_lines, linesBefore);
+    EXPECT_EQ(dlg.Report().m_targetFile, dir / "old.txt");
     EXPECT_EQ(fake.controls, controlsBefore);
 
     fake.messages.clear();
     fake.Cancel();
     dlg.OnNewFile();
     EXPECT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(dlg.m_lines, linesBefore);
+    EXPECT_EQ(dlg.Report().m_lines, linesBefore);
 }
 
 TEST_F(FileCommands, SaveWithoutTargetStoresNothing) {
     fake.Type(ControlId::Stb, u"Her");
     EXPECT_FALSE(dlg.OnSaveChanges());
     EXPECT_EQ(fake.messages, std::vector{Ok(u"Ziel-File nicht festgelegt", u"File konnte nicht geöffnet werden")});
-    EXPECT_EQ(dlg.m_lines[4], "");
+    EXPECT_EQ(dlg.Report().m_lines[4], "");
     EXPECT_EQ(dlg.m_stb, u"");
 }
 
@@ -324,7 +324,7 @@ TEST_F(FileCommands, AReportReadAndSavedUneditedKeepsEveryByte) {
     Read(path);
     // Seven file lines, the long one in two pieces, and the trailing line. The
     // last file line has no line end and gets one, so the saved file ends in CR LF.
-    EXPECT_EQ(dlg.m_lastLine, 9);
+    EXPECT_EQ(dlg.Report().m_lastLine, 9);
     dlg.OnNextLine();              // stores line 4 and loads the line with euro sign, quotes and dashes
     dlg.OnPreviousLine();          // stores that line again from the form
     EXPECT_TRUE(dlg.OnSaveChanges());
@@ -339,8 +339,8 @@ TEST_F(FileCommands, ALongRemarkIsSavedAsOneLineAndKeepsItsColumns) {
     const std::string saved = ReadBytes(path);
 
     Read(path);
-    EXPECT_EQ(dlg.m_lastLine, 5) << "the header, one data line and the trailing line";
-    EXPECT_EQ(dlg.m_lines[4].size(), 899u);
+    EXPECT_EQ(dlg.Report().m_lastLine, 5) << "the header, one data line and the trailing line";
+    EXPECT_EQ(dlg.Report().m_lines[4].size(), 899u);
     EXPECT_EQ(dlg.m_stb, u"Her");
     EXPECT_EQ(dlg.m_remark, std::u16string(899 - 3 - 15 - 50, u'r'));
     // Storing the line again from the form and saving changes no byte.
@@ -396,7 +396,7 @@ TEST_F(FileCommands, ASaveThatCannotOpenTheTargetTouchesNothing) {
     EXPECT_FALSE(dlg.OnSaveChanges());
     EXPECT_EQ(fake.messages, std::vector{Ok(u"File konnte nicht geöffnet werden", PathText(path))});
     EXPECT_EQ(dlg.m_stb, u"Her") << "nothing was taken from the controls";
-    EXPECT_EQ(dlg.m_lines[4], kAlpha + "\n");
+    EXPECT_EQ(dlg.Report().m_lines[4], kAlpha + "\n");
 }
 
 TEST_F(FileCommands, LongPathsAndCharactersOutsideTheCodePageWorkWithoutLoss) {
@@ -415,7 +415,7 @@ TEST_F(FileCommands, LongPathsAndCharactersOutsideTheCodePageWorkWithoutLoss) {
     EXPECT_EQ(ReadBytes(path), kHeader + "Her|||||||||||||||  \r\n");
 
     Read(path);
-    EXPECT_EQ(dlg.m_targetFile, path);
+    EXPECT_EQ(dlg.Report().m_targetFile, path);
     EXPECT_EQ(dlg.m_stb, u"Her");
 }
 

@@ -45,11 +45,11 @@ TEST_F(FillDown, EachCommandFillsItsColumnFromTheCurrentLineToTheLast) {
                                                            "#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\n",
                                                            kFull + "\n", kFull + "\n", kFull + "\n"}))
             << c.name << ": lines before the current one are untouched";
-        EXPECT_EQ(dlg.m_lines[7], DataLine(With(With(kFullColumns, 15, "getippt"), c.column, "NEU"))) << c.name;
-        EXPECT_EQ(dlg.m_lines[8], DataLine({{c.column, "NEU"}})) << c.name << ": a short line gets sixteen columns";
-        EXPECT_EQ(dlg.m_lines[10], DataLine(With(kFullColumns, c.column, "NEU"))) << c.name;
-        EXPECT_EQ(dlg.m_currentLine, 7);
-        EXPECT_EQ(dlg.m_lastLine, 10);
+        EXPECT_EQ(dlg.Report().m_lines[7], DataLine(With(With(kFullColumns, 15, "getippt"), c.column, "NEU"))) << c.name;
+        EXPECT_EQ(dlg.Report().m_lines[8], DataLine({{c.column, "NEU"}})) << c.name << ": a short line gets sixteen columns";
+        EXPECT_EQ(dlg.Report().m_lines[10], DataLine(With(kFullColumns, c.column, "NEU"))) << c.name;
+        EXPECT_EQ(dlg.Report().m_currentLine, 7);
+        EXPECT_EQ(dlg.Report().m_lastLine, 10);
         EXPECT_EQ(Shown(c.control), u"NEU") << c.name;
         EXPECT_EQ(Shown(ControlId::Remark), u"getippt") << c.name;
         EXPECT_EQ(Shown(ControlId::ShownLine), u"7");
@@ -60,11 +60,11 @@ TEST_F(FillDown, EachCommandFillsItsColumnFromTheCurrentLineToTheLast) {
 
 TEST_F(FillDown, NoChangesNothing) {
     SetReport({kFull, kFull}, 4);
-    const auto before = dlg.m_lines;
+    const auto before = dlg.Report().m_lines;
     fake.Type(ControlId::Camera, u"DSLR");
     fake.answers = {MessageAnswer::No};
     dlg.OnFillCamera();
-    EXPECT_EQ(dlg.m_lines, before);
+    EXPECT_EQ(dlg.Report().m_lines, before);
     EXPECT_EQ(Shown(ControlId::Camera), u"DSLR") << "the controls are not refreshed";
 }
 
@@ -74,8 +74,8 @@ TEST_F(FillDown, BeyondTheLastLineOnlyTheCurrentSlotIsStored) {
     fake.Type(ControlId::Filter, u"TG");
     fake.answers = {MessageAnswer::Yes};
     dlg.OnFillFilter();
-    EXPECT_EQ(dlg.m_lines[4], kFull + "\n");
-    EXPECT_EQ(dlg.m_lines[5], DataLine(With(kFullColumns, 11, "TG")));
+    EXPECT_EQ(dlg.Report().m_lines[4], kFull + "\n");
+    EXPECT_EQ(dlg.Report().m_lines[5], DataLine(With(kFullColumns, 11, "TG")));
 }
 
 }  // namespace

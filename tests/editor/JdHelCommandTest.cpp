@@ -49,7 +49,7 @@ TEST_F(JdHelCommand, ReferenceComputationFromFullAndReducedJd) {
     }
     EXPECT_TRUE(fake.messages.empty());
     // The form alone changes; the line takes the value when it is next stored.
-    EXPECT_EQ(dlg.m_lines[4], "");
+    EXPECT_EQ(dlg.Report().m_lines[4], "");
     EXPECT_TRUE(Shown(ControlId::Preview).starts_with(u"[01] #TYPE= KSOVaritim"));
 }
 

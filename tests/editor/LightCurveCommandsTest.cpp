@@ -42,12 +42,12 @@ protected:
         dlg.OnFromAllLightCurves();
     }
     void ExpectPreviewShowsTheReport() {
-        EXPECT_EQ(dlg.m_preview, BuildPreviewText(dlg));
+        EXPECT_EQ(dlg.m_preview, BuildPreviewText(dlg.Report()));
         EXPECT_EQ(Shown(ControlId::Preview), dlg.m_preview);
     }
     void ExpectCounters(int current, int last, int shownLast) {
-        EXPECT_EQ(dlg.m_currentLine, current);
-        EXPECT_EQ(dlg.m_lastLine, last);
+        EXPECT_EQ(dlg.Report().m_currentLine, current);
+        EXPECT_EQ(dlg.Report().m_lastLine, last);
         EXPECT_EQ(dlg.m_shownLine, current);
         EXPECT_EQ(dlg.m_shownLastLine, shownLast);
         EXPECT_EQ(Shown(ControlId::ShownLine), FormatInteger(current));
@@ -78,7 +78,7 @@ TEST_F(LightCurveCommands, FromNameFillsTheFourFieldsAndReplacesWhatWasTyped) {
     EXPECT_EQ(Shown(ControlId::Ob), u"XKW");
     EXPECT_EQ(Shown(ControlId::Remark), u"");
     // The form alone changes; the preview is rebuilt from the untouched table.
-    EXPECT_EQ(dlg.m_lines[4], "");
+    EXPECT_EQ(dlg.Report().m_lines[4], "");
     ExpectCounters(4, 4, 4);
     ExpectPreviewShowsTheReport();
     EXPECT_NE(dlg.m_preview.find(u"[04] \r\n"), std::u16string::npos);
@@ -139,7 +139,7 @@ TEST_F(LightCurveCommands, OpenOffersTheStarsFilesAndHandsTheChoiceToTheViewer) 
         EditorHarness harness;
         FakeServices& services = harness.fake;
         CReportEditorDlg& editor = harness.dlg;
-        const auto lines = editor.m_lines;
+        const auto lines = editor.Report().m_lines;
         services.Type(ControlId::Stb, c.stb);
         services.Type(ControlId::StarName, c.starName);
         services.Choose(dir / "Her_AR_57123_XKW.jpg");
@@ -153,7 +153,7 @@ TEST_F(LightCurveCommands, OpenOffersTheStarsFilesAndHandsTheChoiceToTheViewer) 
         EXPECT_EQ(editor.m_starName, c.starName);
         EXPECT_EQ(services.pushes, pushes);  // neither the form nor the preview is shown again
         EXPECT_EQ(editor.m_preview, u"");
-        EXPECT_EQ(editor.m_lines, lines);
+        EXPECT_EQ(editor.Report().m_lines, lines);
         EXPECT_TRUE(services.messages.empty());
     }
 }
@@ -162,13 +162,13 @@ TEST_F(LightCurveCommands, OpenThatCannotStartIsTold) {
     fake.openStarts = false;
     const fs::path file = dir / "Her_AR_57123_XKW.jpg";
     fake.Choose(file);
-    const auto lines = dlg.m_lines;
+    const auto lines = dlg.Report().m_lines;
     dlg.OnOpenLightCurve();
     EXPECT_EQ(fake.openedFiles, std::vector{file});
     // The message about a file takes its path as the caption.
     EXPECT_EQ(fake.messages, (std::vector{Message{u"Kein Programm zum Anzeigen dieser Datei gefunden.",
                                                   file.u16string(), MessageButtons::Ok}}));
-    EXPECT_EQ(dlg.m_lines, lines);
+    EXPECT_EQ(dlg.Report().m_lines, lines);
 }
 
 TEST_F(LightCurveCommands, OpenCancelledOpensNothing) {
@@ -191,7 +191,7 @@ TEST_F(LightCurveCommands, FolderImportTakesOnlyTheAcceptedNames) {
                                              u"Speziell(Her*.jpg;Her*.ps;Her*.pdf)|Her*.jpg;Her*.ps;Her*.pdf|"
                                              u"Bilder(*.jpg;*.ps;*.pdf)|*.jpg;*.ps;*.pdf|Alle(*.*)|*.*||"}}));
     EXPECT_EQ(fake.listedFolders, std::vector{folder / ""});
-    EXPECT_EQ(dlg.m_lines[4], Imported("Her", "AR", "57123", "XKW"));
+    EXPECT_EQ(dlg.Report().m_lines[4], Imported("Her", "AR", "57123", "XKW"));
     ExpectCounters(5, 4, 5);
     EXPECT_TRUE(fake.messages.empty());
     ExpectPreviewShowsTheReport();
@@ -202,11 +202,11 @@ TEST_F(LightCurveCommands, FolderImportOfTwoFilesIntoAnEmptyLastLine) {
     const fs::path folder = MakeFolder("likus", {"Her_AR_57123_XKW.jpg", "Cas_RZ_60201_XKW.jpg"});
     ImportFolder(folder, "Her_AR_57123_XKW.jpg");
 
-    EXPECT_EQ(dlg.m_lines[4], Imported("Cas", "RZ", "60201", "XKW"));
-    EXPECT_EQ(dlg.m_lines[5], Imported("Her", "AR", "57123", "XKW"));
+    EXPECT_EQ(dlg.Report().m_lines[4], Imported("Cas", "RZ", "60201", "XKW"));
+    EXPECT_EQ(dlg.Report().m_lines[5], Imported("Her", "AR", "57123", "XKW"));
     ExpectCounters(6, 5, 6);
     // The form shows the dropped copy of the empty start line.
-    EXPECT_EQ(dlg.m_lines[6], "");
+    EXPECT_EQ(dlg.Report().m_lines[6], "");
     EXPECT_EQ(dlg.m_stb, u"");
     EXPECT_EQ(Shown(ControlId::Stb), u"");
     EXPECT_EQ(Shown(ControlId::Ob), u"");
@@ -224,11 +224,11 @@ TEST_F(LightCurveCommands, FolderImportTakesTypedValuesIntoTheFirstLineOnly) {
 
     // Names without an observer code keep the code the form has: the typed one
     // for the first line, the start line's stored one afterwards.
-    EXPECT_EQ(dlg.m_lines[4], DataLine({{kStb, "Her"}, {kStar, "AR"}, {kPhase, "max"}, {kJdHel, "57123.pdf"},
+    EXPECT_EQ(dlg.Report().m_lines[4], DataLine({{kStb, "Her"}, {kStar, "AR"}, {kPhase, "max"}, {kJdHel, "57123.pdf"},
                                     {kCamera, "typedCam"}, {kOb, "NEW"}, {kRemark, "stored"}}));
-    EXPECT_EQ(dlg.m_lines[5], DataLine({{kStb, "Lac"}, {kStar, "SW"}, {kPhase, "min"}, {kJdHel, "60235"},
+    EXPECT_EQ(dlg.Report().m_lines[5], DataLine({{kStb, "Lac"}, {kStar, "SW"}, {kPhase, "min"}, {kJdHel, "60235"},
                                     {kCamera, "storedCam"}, {kOb, "XKW"}, {kRemark, "stored"}}));
-    EXPECT_EQ(dlg.m_lines[6], DataLine({{kStb, "UMa"}, {kStar, "TX"}, {kPhase, "min"}, {kJdHel, "60228.png"},
+    EXPECT_EQ(dlg.Report().m_lines[6], DataLine({{kStb, "UMa"}, {kStar, "TX"}, {kPhase, "min"}, {kJdHel, "60228.png"},
                                     {kCamera, "storedCam"}, {kOb, "OLD"}, {kRemark, "stored"}}));
     ExpectCounters(7, 6, 7);
     EXPECT_EQ(dlg.m_stb, u"Lyr");
@@ -240,13 +240,14 @@ TEST_F(LightCurveCommands, FolderImportMakesLinesFromOddNamesToo) {
     const fs::path folder = MakeFolder("likus", {"Dra_AI_60232_2_XKW.pdf", "report.pdf", "x.psd"});
     ImportFolder(folder, "report.pdf");
 
-    EXPECT_EQ(dlg.m_lines[4], Imported("Dra", "AI", "60232", "XKW"));
-    EXPECT_EQ(dlg.m_lines[5], Imported("report.pdf", "", "", ""));
-    EXPECT_EQ(dlg.m_lines[6], Imported("x.psd", "", "", ""));
-    // Reading back a constellation longer than three characters complains, and
-    // the import goes on.
-    EXPECT_EQ(fake.messages, (std::vector{kLengthMessage, kLengthMessage}));
-    EXPECT_EQ(fake.focused, (std::vector{ControlId::Stb, ControlId::Stb}));
+    EXPECT_EQ(dlg.Report().m_lines[4], Imported("Dra", "AI", "60232", "XKW"));
+    EXPECT_EQ(dlg.Report().m_lines[5], Imported("report.pdf", "", "", ""));
+    EXPECT_EQ(dlg.Report().m_lines[6], Imported("x.psd", "", "", ""));
+    // The lines are made without a pull per file, so a constellation longer
+    // than three characters asks nothing during the import; the check before
+    // saving names it when that line is edited.
+    EXPECT_EQ(fake.messages, std::vector<FakeServices::Message>{});
+    EXPECT_EQ(fake.focused, std::vector<ControlId>{});
     ExpectCounters(7, 6, 7);
 }
 
@@ -268,14 +269,14 @@ TEST_F(LightCurveCommands, FolderImportTakesEntriesInNameOrderWithoutRegardToCas
         Imported("Her", "ARX", "4", "X"), Imported("her", "ar", "5", "X"), Imported("LYR", "RR", "6", "X"),
         Imported("Lyr", "RR", "6", "X"),  Imported("UMa", "TX", "7", "X"),
     };
-    const std::vector<std::string> made(dlg.m_lines.begin() + 4, dlg.m_lines.begin() + 4 + 8);
+    const std::vector<std::string> made(dlg.Report().m_lines.begin() + 4, dlg.Report().m_lines.begin() + 4 + 8);
     EXPECT_EQ(made, expected);
     ExpectCounters(12, 11, 12);
 }
 
 TEST_F(LightCurveCommands, FolderImportCancelledOnlyReadsTheForm) {
     fake.Type(ControlId::Stb, u"Her");
-    const auto lines = dlg.m_lines;
+    const auto lines = dlg.Report().m_lines;
     const int pushes = fake.pushes;
     fake.Cancel();
     dlg.OnFromAllLightCurves();
@@ -283,7 +284,7 @@ TEST_F(LightCurveCommands, FolderImportCancelledOnlyReadsTheForm) {
     EXPECT_EQ(fake.fileDialogs.size(), 1u);
     EXPECT_EQ(dlg.m_stb, u"Her");
     EXPECT_TRUE(fake.listedFolders.empty());
-    EXPECT_EQ(dlg.m_lines, lines);
+    EXPECT_EQ(dlg.Report().m_lines, lines);
     EXPECT_EQ(fake.pushes, pushes);
     ExpectCounters(4, 4, 4);
 }
@@ -305,7 +306,7 @@ TEST_F(LightCurveCommands, FolderImportListsTheFolderOfTheChosenPath) {
         services.chosenFiles.push_back(c.chosen);
         editor.OnFromAllLightCurves();
         EXPECT_EQ(services.listedFolders, std::vector{c.listed});
-        EXPECT_EQ(editor.m_lines[4], Imported("Her", "AR", "57123", "XKW"));
+        EXPECT_EQ(editor.Report().m_lines[4], Imported("Her", "AR", "57123", "XKW"));
     }
 }
 
@@ -316,19 +317,21 @@ TEST_F(LightCurveCommands, FolderWithoutLightCurvesLeavesTheReportAsItWas) {
         EditorHarness harness;
         FakeServices& services = harness.fake;
         CReportEditorDlg& editor = harness.dlg;
-        editor.m_lines[4] = DataLine({{kStb, "Alpha"}});
-        editor.m_lines[5] = DataLine({{kStb, "Beta"}});
-        editor.m_lastLine = editor.m_currentLine = 5;
-        const auto lines = editor.m_lines;
+        ChangeReport(editor, [](ReportDocument& r) {
+            r.m_lines[4] = DataLine({{kStb, "Alpha"}});
+            r.m_lines[5] = DataLine({{kStb, "Beta"}});
+            r.m_lastLine = r.m_currentLine = 5;
+        });
+        const auto lines = editor.Report().m_lines;
         const fs::path folder = dir / ("empty" + std::to_string(i));
         fs::create_directories(folder);
         for (const std::string& name : folders[i]) WriteBytes(folder / name, "x");
         services.Choose(folder / "notes.txt");
         editor.OnFromAllLightCurves();
 
-        EXPECT_EQ(editor.m_lines, lines);
-        EXPECT_EQ(editor.m_lastLine, 5);
-        EXPECT_EQ(editor.m_currentLine, 5);
+        EXPECT_EQ(editor.Report().m_lines, lines);
+        EXPECT_EQ(editor.Report().m_lastLine, 5);
+        EXPECT_EQ(editor.Report().m_currentLine, 5);
         EXPECT_TRUE(services.messages.empty());
     }
 }
@@ -356,17 +359,18 @@ TEST_F(LightCurveCommands, FolderImportIntoAFullTableStopsWithOneMessage) {
         EditorHarness harness;
         FakeServices& services = harness.fake;
         CReportEditorDlg& editor = harness.dlg;
-        for (int k = 4; k <= c.startLine; ++k)
-            editor.m_lines[static_cast<std::size_t>(k)] = DataLine({{kRemark, std::to_string(k)}});
-        editor.m_lastLine = editor.m_currentLine = c.startLine;
-        editor.LoadTableLine(c.startLine);
+        ChangeReport(editor, [&](ReportDocument& r) {
+            for (int k = 4; k <= c.startLine; ++k)
+                r.m_lines[static_cast<std::size_t>(k)] = DataLine({{kRemark, std::to_string(k)}});
+            r.m_lastLine = r.m_currentLine = c.startLine;
+        });
         editor.UpdateData(false);
         const std::string start = DataLine({{kRemark, std::to_string(c.startLine)}});
         const std::vector<std::string> files = {
             DataLine({{kStb, "Cas"}, {kStar, "RZ"}, {kJdHel, "1"}, {kOb, "X"}, {kRemark, std::to_string(c.startLine)}}),
             DataLine({{kStb, "Dra"}, {kStar, "AI"}, {kJdHel, "2"}, {kOb, "X"}, {kRemark, std::to_string(c.startLine)}}),
         };
-        auto expectedLines = editor.m_lines;
+        auto expectedLines = editor.Report().m_lines;
         for (int i = 0; i < c.imported; ++i)
             expectedLines[static_cast<std::size_t>(c.startLine + i)] = files[static_cast<std::size_t>(i)];
         if (c.imported > 0) expectedLines[199] = start;  // the dropped copy, outside the report
@@ -374,11 +378,11 @@ TEST_F(LightCurveCommands, FolderImportIntoAFullTableStopsWithOneMessage) {
         editor.OnFromAllLightCurves();
 
         EXPECT_EQ(services.messages, (std::vector<Message>{{c.message, u"Achtung!  Tabelle voll", MessageButtons::Ok}}));
-        for (std::size_t k = 0; k < expectedLines.size(); ++k) EXPECT_EQ(editor.m_lines[k], expectedLines[k]) << k;
-        EXPECT_EQ(editor.m_lastLine, c.imported > 0 ? 198 : 199);
-        EXPECT_EQ(editor.m_currentLine, 199);
+        for (std::size_t k = 0; k < expectedLines.size(); ++k) EXPECT_EQ(editor.Report().m_lines[k], expectedLines[k]) << k;
+        EXPECT_EQ(editor.Report().m_lastLine, c.imported > 0 ? 198 : 199);
+        EXPECT_EQ(editor.Report().m_currentLine, 199);
         if (c.imported > 0) {
-            EXPECT_EQ(editor.m_preview, BuildPreviewText(editor));
+            EXPECT_EQ(editor.m_preview, BuildPreviewText(editor.Report()));
         }
     }
 }
@@ -393,7 +397,7 @@ TEST_F(LightCurveCommands, FolderImportOneFileShortOfRoomSaysSo) {
               (std::vector<Message>{{u"Die Tabelle ist voll (höchstens 199 Zeilen).\r\n1 Datei wurde nicht importiert: "
                                      u"Dra_AI_2_X.pdf\r\nBitte neue Datei anlegen",
                                      u"Achtung!  Tabelle voll", MessageButtons::Ok}}));
-    EXPECT_EQ(dlg.m_lines[198], DataLine({{kStb, "Cas"}, {kStar, "RZ"}, {kJdHel, "1"}, {kOb, "X"}, {kRemark, "198"}}));
+    EXPECT_EQ(dlg.Report().m_lines[198], DataLine({{kStb, "Cas"}, {kStar, "RZ"}, {kJdHel, "1"}, {kOb, "X"}, {kRemark, "198"}}));
     ExpectCounters(199, 198, 199);
 }
 
@@ -410,7 +414,7 @@ TEST_F(LightCurveCommands, FolderImportStartedBeforeTheLastLineDropsNothing) {
         DataLine({{kRemark, "Beta"}}),
         DataLine({{kRemark, "Gamma"}}),
     };
-    const std::vector<std::string> made(dlg.m_lines.begin() + 4, dlg.m_lines.begin() + 9);
+    const std::vector<std::string> made(dlg.Report().m_lines.begin() + 4, dlg.Report().m_lines.begin() + 9);
     EXPECT_EQ(made, expected);
     // The form edits the start line in its new place.
     ExpectCounters(7, 8, 8);
@@ -425,7 +429,7 @@ TEST_F(LightCurveCommands, FolderImportBeyondTheLastLineDoesNotBringBackRemovedL
     SetReport({DataLine({{kRemark, "A"}}), DataLine({{kRemark, "B"}}), DataLine({{kRemark, "C"}})}, 6);
     dlg.OnClearLine();
     dlg.OnClearLine();  // the report ends at line 4; the current line is still 6
-    ASSERT_EQ(dlg.m_lastLine, 4);
+    ASSERT_EQ(dlg.Report().m_lastLine, 4);
     ImportFolder(MakeFolder("likus", {"Her_AR_57123_XKW.jpg"}), "Her_AR_57123_XKW.jpg");
 
     // The import runs as from line 5, the line after the report: B stays out.
@@ -433,7 +437,7 @@ TEST_F(LightCurveCommands, FolderImportBeyondTheLastLineDoesNotBringBackRemovedL
         DataLine({{kRemark, "A"}}),
         DataLine({{kStb, "Her"}, {kStar, "AR"}, {kJdHel, "57123"}, {kOb, "XKW"}, {kRemark, "C"}}),
     };
-    EXPECT_EQ(Lines(4, dlg.m_lastLine), expected);
+    EXPECT_EQ(Lines(4, dlg.Report().m_lastLine), expected);
     ExpectCounters(6, 5, 6);
     EXPECT_TRUE(fake.messages.empty());
     ExpectPreviewShowsTheReport();
@@ -445,7 +449,7 @@ TEST_F(LightCurveCommands, FolderImportWhereNotEvenTheFirstFileFitsOnlySaysSo) {
     SetReport(report, 199);
     fake.Type(ControlId::RaHours, u"ab");  // typed and refused: it stays for the observer to mend
     fake.Type(ControlId::Remark, u"neu");
-    const auto lines = dlg.m_lines;
+    const auto lines = dlg.Report().m_lines;
     const std::u16string preview = dlg.m_preview;
     const int pushes = fake.pushes;
     ImportFolder(MakeFolder("likus", {"Cas_RZ_1_X.jpg"}), "Cas_RZ_1_X.jpg");
@@ -459,22 +463,22 @@ TEST_F(LightCurveCommands, FolderImportWhereNotEvenTheFirstFileFitsOnlySaysSo) {
     EXPECT_EQ(Shown(ControlId::RaHours), u"ab");
     EXPECT_EQ(Shown(ControlId::Remark), u"neu");
     EXPECT_EQ(dlg.m_preview, preview);
-    EXPECT_EQ(dlg.m_lines, lines);
-    EXPECT_EQ(dlg.m_lastLine, 199);
-    EXPECT_EQ(dlg.m_currentLine, 199);
+    EXPECT_EQ(dlg.Report().m_lines, lines);
+    EXPECT_EQ(dlg.Report().m_lastLine, 199);
+    EXPECT_EQ(dlg.Report().m_currentLine, 199);
 }
 
 TEST_F(LightCurveCommands, SecondFolderImportFollowsTheFirst) {
     ImportFolder(MakeFolder("first", {"Cas_RZ_1_X.jpg", "Dra_AI_2_X.pdf"}), "Cas_RZ_1_X.jpg");
-    ASSERT_EQ(dlg.m_currentLine, 6);
-    ASSERT_EQ(dlg.m_lastLine, 5);
+    ASSERT_EQ(dlg.Report().m_currentLine, 6);
+    ASSERT_EQ(dlg.Report().m_lastLine, 5);
     ImportFolder(MakeFolder("second", {"Her_AR_3_X.jpg", "Lyr_RR_4_X.jpg"}), "Her_AR_3_X.jpg");
 
     const std::vector<std::string> expected = {
         Imported("Cas", "RZ", "1", "X"), Imported("Dra", "AI", "2", "X"),
         Imported("Her", "AR", "3", "X"), Imported("Lyr", "RR", "4", "X"),
     };
-    const std::vector<std::string> made(dlg.m_lines.begin() + 4, dlg.m_lines.begin() + 8);
+    const std::vector<std::string> made(dlg.Report().m_lines.begin() + 4, dlg.Report().m_lines.begin() + 8);
     EXPECT_EQ(made, expected);
     ExpectCounters(8, 7, 8);
     EXPECT_TRUE(fake.messages.empty());
@@ -494,7 +498,7 @@ TEST_F(LightCurveCommands, FolderImportOfTheExampleLightCurves) {
         Imported("Dra", "AI", "60232", "XKW"), Imported("Lac", "SW", "60235", "XKW"),
         Imported("Lyr", "RR", "60245", "XKW"), Imported("UMa", "TX", "60228", "XKW"),
     };
-    const std::vector<std::string> made(dlg.m_lines.begin() + 4, dlg.m_lines.begin() + 10);
+    const std::vector<std::string> made(dlg.Report().m_lines.begin() + 4, dlg.Report().m_lines.begin() + 10);
     EXPECT_EQ(made, expected);
     ExpectCounters(10, 9, 10);
     EXPECT_TRUE(fake.messages.empty());

@@ -27,10 +27,10 @@ TEST_F(Navigation, RefusedMovesStoreTheFormAndSayWhy) {
         fake.Type(ControlId::Remark, u"neu");
         (dlg.*c.command)();
         EXPECT_EQ(fake.messages, std::vector{c.message}) << c.name;
-        EXPECT_EQ(dlg.m_currentLine, c.line) << c.name;
+        EXPECT_EQ(dlg.Report().m_currentLine, c.line) << c.name;
         const std::string stored = c.line == 4 ? DataLine({{0, "Her"}, {1, "Alpha"}, {15, "neu"}})
                                                : DataLine({{0, "Lyr"}, {1, "Gamma"}, {15, "neu"}});
-        EXPECT_EQ(dlg.m_lines[static_cast<std::size_t>(c.line)], stored) << c.name;
+        EXPECT_EQ(dlg.Report().m_lines[static_cast<std::size_t>(c.line)], stored) << c.name;
         EXPECT_EQ(Shown(ControlId::Preview), previewBefore) << c.name << ": the preview shows the table as before";
     }
 }
@@ -40,8 +40,8 @@ TEST_F(Navigation, MovesStoreTheFormThenLoadTheTargetLine) {
     fake.Type(ControlId::Stb, u"Cas");
     dlg.OnFirstDataLine();
     EXPECT_TRUE(fake.messages.empty());
-    EXPECT_EQ(dlg.m_lines[9], DataLine({{0, "Cas"}}));
-    EXPECT_EQ(dlg.m_currentLine, 4);
+    EXPECT_EQ(dlg.Report().m_lines[9], DataLine({{0, "Cas"}}));
+    EXPECT_EQ(dlg.Report().m_currentLine, 4);
     EXPECT_EQ(Shown(ControlId::ShownLine), u"4");
     EXPECT_EQ(Shown(ControlId::Stb), u"A4");
     EXPECT_NE(Shown(ControlId::Preview).find(u"[09] Cas|"), std::u16string::npos);
@@ -50,7 +50,7 @@ TEST_F(Navigation, MovesStoreTheFormThenLoadTheTargetLine) {
     EXPECT_EQ(Shown(ControlId::Stb), u"A5");
     dlg.OnPreviousLine();
     EXPECT_EQ(Shown(ControlId::Stb), u"A4");
-    EXPECT_EQ(dlg.m_currentLine, 4);
+    EXPECT_EQ(dlg.Report().m_currentLine, 4);
 }
 
 TEST_F(Navigation, StepsOntoTheEmptyTrailingLineAfterARead) {
@@ -59,7 +59,7 @@ TEST_F(Navigation, StepsOntoTheEmptyTrailingLineAfterARead) {
     dlg.OnReadFile();
     dlg.OnNextLine();
     dlg.OnNextLine();
-    EXPECT_EQ(dlg.m_currentLine, 6);
+    EXPECT_EQ(dlg.Report().m_currentLine, 6);
     EXPECT_EQ(Shown(ControlId::Stb), u"");
     EXPECT_TRUE(fake.messages.empty());
     dlg.OnNextLine();
@@ -74,8 +74,8 @@ TEST_F(Navigation, AFailedPullStillStoresEverythingTypedAndMoves) {
     fake.Type(ControlId::RaHours, u"");
     dlg.OnNextLine();
     EXPECT_EQ(fake.messages, std::vector{ExchangeFailure(u"Geben Sie eine ganze Zahl ein.")});
-    EXPECT_EQ(dlg.m_lines[4], DataLine({{0, "Her"}, {1, "AR"}, {2, "min"}, {15, "getippt"}}));
-    EXPECT_EQ(dlg.m_currentLine, 5);
+    EXPECT_EQ(dlg.Report().m_lines[4], DataLine({{0, "Her"}, {1, "AR"}, {2, "min"}, {15, "getippt"}}));
+    EXPECT_EQ(dlg.Report().m_currentLine, 5);
 }
 
 TEST_F(Navigation, ALongConstellationDoesNotLoseTheOtherEdits) {
@@ -86,8 +86,8 @@ TEST_F(Navigation, ALongConstellationDoesNotLoseTheOtherEdits) {
     dlg.OnNextLine();
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, u"Geben Sie höchstens 3 Zeichen ein.");
-    EXPECT_EQ(dlg.m_lines[4], DataLine({{0, "Herc"}, {1, "AR"}, {2, "max"}, {13, "XKW"}}));
-    EXPECT_EQ(dlg.m_currentLine, 5);
+    EXPECT_EQ(dlg.Report().m_lines[4], DataLine({{0, "Herc"}, {1, "AR"}, {2, "max"}, {13, "XKW"}}));
+    EXPECT_EQ(dlg.Report().m_currentLine, 5);
 }
 
 TEST_F(Navigation, AnUneditedLineSurvivesNavigationByteForByte) {
@@ -96,7 +96,7 @@ TEST_F(Navigation, AnUneditedLineSurvivesNavigationByteForByte) {
     dlg.OnPreviousLine();
     dlg.OnNextLine();
     dlg.OnPreviousLine();
-    EXPECT_EQ(dlg.m_lines[5], special + "  \n");
+    EXPECT_EQ(dlg.Report().m_lines[5], special + "  \n");
 }
 
 TEST_F(Navigation, BeyondTheLastLineStoresThereAndComesBack) {
@@ -105,10 +105,10 @@ TEST_F(Navigation, BeyondTheLastLineStoresThereAndComesBack) {
     fake.Type(ControlId::Stb, u"Neu");
     dlg.OnNextLine();
     EXPECT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(dlg.m_lines[6], DataLine({{0, "Neu"}}));
-    EXPECT_EQ(dlg.m_currentLine, 6);
+    EXPECT_EQ(dlg.Report().m_lines[6], DataLine({{0, "Neu"}}));
+    EXPECT_EQ(dlg.Report().m_currentLine, 6);
     dlg.OnPreviousLine();
-    EXPECT_EQ(dlg.m_currentLine, 5);
+    EXPECT_EQ(dlg.Report().m_currentLine, 5);
     EXPECT_EQ(Shown(ControlId::Stb), u"Beta");
 }
 

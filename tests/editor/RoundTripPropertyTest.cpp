@@ -128,11 +128,11 @@ private:
 class RoundTrip : public ::testing::Test {
 protected:
     std::vector<std::string> Table(const CReportEditorDlg& dlg) {
-        return {dlg.m_lines.begin() + 1, dlg.m_lines.begin() + 1 + dlg.m_lastLine};
+        return {dlg.Report().m_lines.begin() + 1, dlg.Report().m_lines.begin() + 1 + dlg.Report().m_lastLine};
     }
     void ExpectCurrentLineInTheTable(const CReportEditorDlg& dlg) {
-        EXPECT_GE(dlg.m_currentLine, 4);
-        EXPECT_LE(dlg.m_currentLine, 199);
+        EXPECT_GE(dlg.Report().m_currentLine, 4);
+        EXPECT_LE(dlg.Report().m_currentLine, 199);
     }
 
     // Reads the report, stores every line it has into the table by stepping
@@ -141,11 +141,11 @@ protected:
         CReportEditorDlg& dlg = harness.dlg;
         harness.fake.Choose(path);
         dlg.OnReadFile();
-        ASSERT_EQ(dlg.m_targetFile, path) << "the report was read";
+        ASSERT_EQ(dlg.Report().m_targetFile, path) << "the report was read";
         // The lines the file gave, not the empty trailing line after them.
-        const int lastOfFile = dlg.m_lines[static_cast<std::size_t>(dlg.m_lastLine)].empty()
-                                   ? std::max(dlg.m_lastLine - 1, 4)
-                                   : dlg.m_lastLine;
+        const int lastOfFile = dlg.Report().m_lines[static_cast<std::size_t>(dlg.Report().m_lastLine)].empty()
+                                   ? std::max(dlg.Report().m_lastLine - 1, 4)
+                                   : dlg.Report().m_lastLine;
         for (;;) {
             ExpectCurrentLineInTheTable(dlg);
             if (typist != nullptr && typist->Chance(30)) {
@@ -154,10 +154,10 @@ protected:
                     harness.fake.Type(kColumnControls[column], typist->Typed(column == 15));
                 }
             }
-            if (dlg.m_currentLine >= lastOfFile) break;
-            const int before = dlg.m_currentLine;
+            if (dlg.Report().m_currentLine >= lastOfFile) break;
+            const int before = dlg.Report().m_currentLine;
             dlg.OnNextLine();
-            ASSERT_EQ(dlg.m_currentLine, before + 1) << "stepping goes on to the next line";
+            ASSERT_EQ(dlg.Report().m_currentLine, before + 1) << "stepping goes on to the next line";
         }
         ASSERT_TRUE(dlg.OnSaveChanges());
         ExpectCurrentLineInTheTable(dlg);
@@ -190,9 +190,9 @@ TEST_F(RoundTrip, WhatIsSavedReadsBackAndASecondCycleChangesNoByte) {
             EditorHarness back;
             back.fake.Choose(path);
             back.dlg.OnReadFile();
-            ASSERT_GE(back.dlg.m_lastLine, static_cast<int>(saved.size()));
-            const std::vector<std::string> read(back.dlg.m_lines.begin() + 1,
-                                                back.dlg.m_lines.begin() + 1 + static_cast<std::ptrdiff_t>(saved.size()));
+            ASSERT_GE(back.dlg.Report().m_lastLine, static_cast<int>(saved.size()));
+            const std::vector<std::string> read(back.dlg.Report().m_lines.begin() + 1,
+                                                back.dlg.Report().m_lines.begin() + 1 + static_cast<std::ptrdiff_t>(saved.size()));
             ASSERT_EQ(read, saved);
             back.fake.messages.clear();
 

@@ -97,7 +97,7 @@ TEST_F(Saving, AnObservationTypedBeyondTheEndOfTheReportIsSaved) {
         harness.SetReport({AsInTheTable(Alpha()), AsInTheTable(kBeta), gamma}, 6);
         harness.dlg.OnClearLine();
         harness.dlg.OnClearLine();
-        ASSERT_EQ(harness.dlg.m_lastLine, 4);
+        ASSERT_EQ(harness.dlg.Report().m_lastLine, 4);
         if (typed) harness.fake.Type(ControlId::Remark, u"neu");
 
         EXPECT_TRUE(harness.dlg.OnSaveChanges());
@@ -105,8 +105,8 @@ TEST_F(Saving, AnObservationTypedBeyondTheEndOfTheReportIsSaved) {
         // Typed: the observation becomes the line after the report, line 5.
         const std::string gammaTyped = gamma.substr(0, gamma.size() - 3) + "neu  \r\n";
         EXPECT_EQ(ReadBytes(path), kHeaderOnDisk + Alpha() + (typed ? gammaTyped : ""));
-        EXPECT_EQ(harness.dlg.m_currentLine, typed ? 5 : 6);
-        EXPECT_EQ(harness.dlg.m_lastLine, typed ? 5 : 4);
+        EXPECT_EQ(harness.dlg.Report().m_currentLine, typed ? 5 : 6);
+        EXPECT_EQ(harness.dlg.Report().m_lastLine, typed ? 5 : 4);
         EXPECT_EQ(harness.fake.controls[ControlId::ShownLine], typed ? u"5" : u"6");
         EXPECT_EQ(harness.fake.controls[ControlId::ShownLastLine], typed ? u"5" : u"4");
     }
@@ -214,7 +214,7 @@ TEST_F(Saving, ASaveTellsWhatBecameOfTheReportWhenAStepFails) {
         EXPECT_EQ(harness.fake.messages, std::vector{Ok(c.message, path.u16string())});
         EXPECT_EQ(ReadBytes(path), c.file);
         EXPECT_EQ(std::ranges::count(fileSystem.steps, "sync"), c.stored ? 1 : 0) << "the new report is synced once";
-        EXPECT_EQ(harness.dlg.m_lines[4] == AsInTheTable(Alpha("neu")), c.stored);
+        EXPECT_EQ(harness.dlg.Report().m_lines[4] == AsInTheTable(Alpha("neu")), c.stored);
     }
 }
 

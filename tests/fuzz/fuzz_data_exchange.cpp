@@ -8,9 +8,11 @@
 #include <cmath>
 
 #include "FuzzSession.h"
+#include "support/ChangeReport.h"
 
 using namespace varitim;
 using namespace varitim::fuzz;
+using varitim::testing::ChangeReport;
 
 namespace {
 
@@ -43,15 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Session session;
     CReportEditorDlg& dlg = session.dlg;
     if (const char delimiter = static_cast<char>(input.Byte()); IsTriedDelimiter(delimiter))
-        dlg.m_delimiter = delimiter;
+        ChangeReport(dlg, [&](ReportDocument& r) { r.m_delimiter = delimiter; });
     for (ControlId id : kExchangeOrder) session.fake.Type(id, input.Text());
 
-    const int n = dlg.m_currentLine;
-    const std::string& line = dlg.m_lines[static_cast<std::size_t>(n)];
+    const int n = dlg.Report().m_currentLine;
+    const std::string& line = dlg.Report().m_lines[static_cast<std::size_t>(n)];
     session.Timed("pull", [&] { dlg.UpdateData(true); });
     RequireFiniteMembers(dlg, "pull");
     session.Timed("store", [&] { dlg.StoreFormIntoLine(n); });
-    RequireSixteenColumns(line, dlg.m_delimiter);
+    RequireSixteenColumns(line, dlg.Report().m_delimiter);
 
     // Loading drops the white space at the end of each field; from then on
     // the line stays as it is.

@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     session.fake.Choose(path);
     session.Run(ControlId::ReadFile);
-    if (session.dlg.m_targetFile != path) return 0;  // refused: the editor keeps what it had
+    if (session.dlg.Report().m_targetFile != path) return 0;  // refused: the editor keeps what it had
 
-    for (int i = 0; i < steps && session.dlg.m_currentLine < session.dlg.m_lastLine; ++i)
+    for (int i = 0; i < steps && session.dlg.Report().m_currentLine < session.dlg.Report().m_lastLine; ++i)
         session.Run(ControlId::NextLine);
     session.SaveAndReadBack();
     return 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/ReportEditorDlg.h"
+#include "support/ChangeReport.h"
 #include "support/FakeServices.h"
 #include "support/ReportText.h"
 #include "support/TestFiles.h"
@@ -28,14 +29,15 @@ public:
     // feed gets one), makes the report end with them, loads the current line
     // into the form and shows it. Nothing of this counts as a message.
     void SetReport(const std::vector<std::string>& dataLines, int currentLine) {
-        for (std::size_t i = 0; i < dataLines.size(); ++i) {
-            std::string& line = dlg.m_lines[kFirstDataLine + i];
-            line = dataLines[i];
-            if (!line.ends_with('\n')) line += '\n';
-        }
-        dlg.m_lastLine = kFirstDataLine - 1 + static_cast<int>(dataLines.size());
-        dlg.m_currentLine = currentLine;
-        dlg.LoadTableLine(currentLine);
+        ChangeReport(dlg, [&](ReportDocument& report) {
+            for (std::size_t i = 0; i < dataLines.size(); ++i) {
+                std::string& line = report.m_lines[kFirstDataLine + i];
+                line = dataLines[i];
+                if (!line.ends_with('\n')) line += '\n';
+            }
+            report.m_lastLine = kFirstDataLine - 1 + static_cast<int>(dataLines.size());
+            report.m_currentLine = currentLine;
+        });
         dlg.UpdateData(false);
         fake.messages.clear();
     }
@@ -62,7 +64,7 @@ protected:
     // Table lines from..to.
     std::vector<std::string> Lines(int from, int to) const {
         std::vector<std::string> lines;
-        for (int i = from; i <= to; ++i) lines.push_back(dlg.m_lines[static_cast<std::size_t>(i)]);
+        for (int i = from; i <= to; ++i) lines.push_back(dlg.Report().m_lines[static_cast<std::size_t>(i)]);
         return lines;
     }
     // What the window shows in a control.

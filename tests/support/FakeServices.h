@@ -16,13 +16,7 @@ namespace varitim::testing {
 // boxes and file dialogs take queued answers, and everything shown is recorded.
 class FakeServices : public IPlatformServices {
 public:
-    struct Message {
-        std::u16string text;
-        std::u16string caption;
-        MessageButtons buttons = MessageButtons::Ok;
-        MessageIcon icon = MessageIcon::None;
-        bool operator==(const Message&) const = default;
-    };
+    using Message = MessageRequest;
 
     // --- the controls ---
     std::u16string ControlText(ControlId id) override { return controls[id]; }

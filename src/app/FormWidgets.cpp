@@ -1,0 +1,155 @@
+#include "app/FormWidgets.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "app/QtPlatformServices.h"
+#include "app/QtText.h"
+
+namespace varitim {
+
+void FormWidgets::BindLineEdit(ControlId id, QLineEdit* edit, LongText longText) {
+    Control& control = m_controls[id];
+    control.kind = Kind::LineEdit;
+    control.longText = longText;
+    control.lineEdit = edit;
+    control.shown = WidgetText(control);
+}
+
+void FormWidgets::BindMultiLine(ControlId id, QPlainTextEdit* edit) {
+    Control& control = m_controls[id];
+    control.kind = Kind::MultiLine;
+    control.textEdit = edit;
+    control.shown = WidgetText(control);
+}
+
+void FormWidgets::BindPreview(ControlId id, QPlainTextEdit* preview) {
+    Control& control = m_controls[id];
+    control.kind = Kind::Preview;
+    control.textEdit = preview;
+    control.shown = WidgetText(control);
+}
+
+FormWidgets::Control& FormWidgets::Find(ControlId id) {
+    // A control without widget still keeps what was pushed, so pulls stay consistent.
+    return m_controls[id];
+}
+
+QString FormWidgets::WidgetText(const Control& control) const {
+    if (control.lineEdit) return control.lineEdit->text();
+    if (!control.textEdit) return {};
+    if (control.kind == Kind::Preview) return control.shown;  // read-only: nothing else can change it
+    // The raw text keeps no-break spaces; paragraph and line separators are the line breaks.
+    QString text = control.textEdit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+void FormWidgets::Apply(Control& control) {
+    control.pending = false;
+    switch (control.kind) {
+        case Kind::LineEdit: {
+            const QString text = FromU16(control.pushed);
+            if (control.lineEdit) {
+                if (control.lineEdit->text() != text) {
+                    control.lineEdit->setText(text);
+                    // A field scrolls its text so that the cursor shows.
+                    control.lineEdit->setCursorPosition(control.longText == LongText::ShowEnd ? text.size() : 0);
+                }
+                control.shown = control.lineEdit->text();
+            }
+            break;
+        }
+        case Kind::MultiLine: {
+            QString text = FromU16(control.pushed);
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (control.textEdit) {
+                if (WidgetText(control) != text) control.textEdit->setPlainText(text);
+                control.shown = WidgetText(control);
+            }
+            break;
+        }
+        case Kind::Preview: {
+            if (SameText(control.pushed, control.applied)) break;
+            control.applied = control.pushed;
+            control.shown = PreviewDisplayText(control.pushed);
+            if (control.textEdit) control.textEdit->setPlainText(control.shown);
+            control.markedLine = 0;  // a new text holds no mark
+            break;
+        }
+    }
+}
+
+void FormWidgets::Flush() {
+    for (auto& [id, control] : m_controls)
+        if (control.pending) Apply(control);
+}
+
+void FormWidgets::MarkPreviewLine(int line) {
+    for (auto& [id, control] : m_controls) {
+        if (control.kind != Kind::Preview || !control.textEdit) continue;
+        QPlainTextEdit* preview = control.textEdit;
+        // Marked already (the text and the line are as before): only bring the row back into view.
+        if (control.markedLine == line) {
+            preview->ensureCursorVisible();
+            continue;
+        }
+        control.markedLine = line;
+        // The preview shows report line n as its row n - 1.
+        const QTextBlock block = preview->document()->findBlockByNumber(line - 1);
+        if (!block.isValid()) {
+            preview->setExtraSelections({});
+            continue;
+        }
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        QColor colour = preview->palette().color(QPalette::Highlight);
+        colour.setAlpha(60);  // the row's text stays as readable as the others
+        mark.format.setBackground(colour);
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        preview->setExtraSelections({mark});
+        preview->setTextCursor(QTextCursor(block));
+        preview->ensureCursorVisible();
+    }
+}
+
+bool FormWidgets::HasPendingUpdates() const {
+    for (const auto& [id, control] : m_controls)
+        if (control.pending) return true;
+    return false;
+}
+
+std::u16string FormWidgets::Text(ControlId id) {
+    Control& control = Find(id);
+    if (control.pending || control.kind == Kind::Preview || (!control.lineEdit && !control.textEdit))
+        return control.pushed;
+    QString text = WidgetText(control);
+    // Untouched since the push: answer the pushed text exactly, whatever the widget made of it.
+    if (text == control.shown) return control.pushed;
+    if (control.kind == Kind::MultiLine) text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text.toStdU16String();
+}
+
+void FormWidgets::SetText(ControlId id, std::u16string_view text) {
+    Control& control = Find(id);
+    if (!SameText(control.pushed, text)) control.pushed.assign(text);
+    control.pending = true;
+}
+
+QWidget* FormWidgets::Widget(ControlId id) const {
+    const auto found = m_controls.find(id);
+    if (found == m_controls.end()) return nullptr;
+    if (found->second.lineEdit) return found->second.lineEdit;
+    return found->second.textEdit;
+}
+
+bool FormWidgets::EditedSincePush(ControlId id) {
+    Control& control = Find(id);
+    if (control.pending || control.kind == Kind::Preview || (!control.lineEdit && !control.textEdit)) return false;
+    return WidgetText(control) != control.shown;
+}
+
+}  // namespace varitim

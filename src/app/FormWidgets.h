@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "editor/ControlIds.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace varitim {
+
+// The form's widgets as the data exchange sees them: for each control, the
+// text last pushed and what its widget showed right after, so that a pull of
+// a field nobody touched answers the pushed text exactly, whatever the widget
+// made of it.
+//
+// Pushes are written behind: a command pushes the whole form more than once
+// (after its work, and again when it rebuilds the preview), and putting each
+// of those texts into the widgets would convert the large preview each time.
+// The latest pushed text of each control waits here and reaches its widget in
+// Flush(), which the window calls when a command returns and the services
+// call before any message box or file dialog shows, so the user always sees
+// the form as it stands when asked something. A pull of a control whose text
+// is still waiting answers that text.
+class FormWidgets {
+public:
+    // Which part of a text longer than its field the field shows after a push.
+    enum class LongText { ShowStart, ShowEnd };
+
+    // The widget that shows a control. A read-only preview shows each report
+    // line as one line; a multi-line field takes CR LF for its line breaks.
+    void BindLineEdit(ControlId id, QLineEdit* edit, LongText longText = LongText::ShowStart);
+    void BindMultiLine(ControlId id, QPlainTextEdit* edit);
+    void BindPreview(ControlId id, QPlainTextEdit* preview);
+    // The widget bound to a control; nullptr when none is.
+    QWidget* Widget(ControlId id) const;
+
+    std::u16string Text(ControlId id);
+    void SetText(ControlId id, std::u16string_view text);
+    // Whether the user changed a control's text since it was last pushed.
+    bool EditedSincePush(ControlId id);
+
+    // Puts every text pushed since the last flush into its widget.
+    void Flush();
+    bool HasPendingUpdates() const;
+    // Marks the row of report line `line` in the preview and scrolls it into
+    // view; the preview's text stays as it is. No row is marked where the
+    // preview has no such line.
+    void MarkPreviewLine(int line);
+
+private:
+    enum class Kind { LineEdit, MultiLine, Preview };
+    struct Control {
+        Kind kind = Kind::LineEdit;
+        LongText longText = LongText::ShowStart;
+        QLineEdit* lineEdit = nullptr;
+        QPlainTextEdit* textEdit = nullptr;
+        std::u16string pushed;  // exactly as the last push wrote it
+        QString shown;          // what the widget held right after that push reached it
+        bool pending = false;
+        // The preview only: the pushed text its widget shows, and the line
+        // marked in it (0: none). Most commands push the preview unchanged,
+        // and converting and comparing it again would cost more than the
+        // command itself.
+        std::u16string applied;
+        int markedLine = 0;
+    };
+
+    Control& Find(ControlId id);
+    void Apply(Control& control);
+    QString WidgetText(const Control& control) const;
+
+    std::map<ControlId, Control> m_controls;
+};
+
+}  // namespace varitim

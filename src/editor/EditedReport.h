@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "report/LineCodec.h"
+#include "report/ReportDocument.h"
+
+// The report being edited and every operation on it: the line table, the
+// counters, the delimiter and the target file, changed only through the
+// operations below. The editor's handlers are thin calls into it; the window,
+// the benchmark and the tests read it through the read-only view.
+
+namespace varitim {
+
+class EditedReport {
+public:
+    // The read-only view: the table, the counters, the delimiter, the target.
+    const ReportDocument& View() const { return m_doc; }
+    const std::string& Line(int n) const { return m_doc.m_lines.at(static_cast<std::size_t>(n)); }
+    int CurrentLine() const { return m_doc.m_currentLine; }
+    int LastLine() const { return m_doc.m_lastLine; }
+    int MaxLine() const { return m_doc.m_maxLine; }
+    char Delimiter() const { return m_doc.m_delimiter; }
+    const std::filesystem::path& Target() const { return m_doc.m_targetFile; }
+    // Table lines 1 to the last line: what a save writes.
+    std::span<const std::string> ReportLines() const;
+
+    // Start-up: the three header lines, the delimiter "|", line 4 as the
+    // current and last line.
+    void Start();
+    // Puts a whole report in place (a step back, or a prepared report).
+    void Replace(ReportDocument document) { m_doc = std::move(document); }
+
+    // A file read: its table lines 1..N (the header completed), the delimiter
+    // its second line names (unchanged when it names none). Line N + 1 is the
+    // free line for a further observation where the table has room for it.
+    // A current line beyond the new end becomes the last line.
+    void Adopt(const std::filesystem::path& target, std::vector<std::string> lines);
+    void SetDelimiter(char delimiter) { m_doc.m_delimiter = delimiter; }
+    // A new file: the report starts over with an empty line 4; the header stays.
+    void StartNewFile(const std::filesystem::path& target);
+    void SetTarget(const std::filesystem::path& target) { m_doc.m_targetFile = target; }
+
+    // The fields of table line n, and the line built from fields.
+    LineFields Fields(int n) const;
+    void Store(int n, const LineFields& fields);
+
+    // Moves the current line; the caller has stored the form before.
+    void MoveTo(int line) { m_doc.m_currentLine = line; }
+    // An observation typed beyond the end of the report becomes the line after it.
+    void ExtendToCurrentLine();
+    // "neue Zeile, Kopie": the lines from the current one on move down one,
+    // so the current line is there twice. False, and nothing changes, when the
+    // table is full.
+    bool InsertCopy();
+    // "Clr Zeile": the lines after the current one move up one.
+    void RemoveCurrentLine();
+    // One column's value into every line from the current one to the last.
+    void FillDown(std::size_t column, const std::u16string& value);
+
+    // What a folder import did.
+    struct ImportResult {
+        std::size_t imported = 0;  // names that became lines, from the first on
+        bool tableFull = false;    // not even the first name fit
+        // Started on the last line, the copy of it left behind the new lines
+        // is no part of the report any more.
+        bool leftoverDropped = false;
+    };
+    // A line for every light curve, each being the current line's fields
+    // (`form` for the first) with the name's fields put in by `fill`; the
+    // lines go in from the current line on, and the current line ends after
+    // them. Stops when the table is full.
+    template <typename Names, typename Fill>
+    ImportResult Import(const Names& names, LineFields form, Fill fill);
+
+private:
+    ImportResult BeginImport();
+    void ImportOne(LineFields& fields);
+    bool EndImport();
+
+    ReportDocument m_doc;
+    bool m_importStartsOnLast = false;
+};
+
+template <typename Names, typename Fill>
+EditedReport::ImportResult EditedReport::Import(const Names& names, LineFields form, Fill fill) {
+    ImportResult result = BeginImport();
+    if (result.tableFull || std::empty(names)) return result;
+    LineFields fields = std::move(form);
+    for (const auto& name : names) {
+        if (m_doc.m_lastLine >= m_doc.m_maxLine) break;
+        fill(fields, name);
+        ImportOne(fields);
+        ++result.imported;
+    }
+    result.leftoverDropped = EndImport();
+    return result;
+}
+
+}  // namespace varitim
