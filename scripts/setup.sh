@@ -6,7 +6,7 @@ set -euo pipefail
 VARITIM_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-translations-l10n
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev
   liberfa-dev
   locales
   xvfb xauth
