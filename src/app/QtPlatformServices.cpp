@@ -72,17 +72,21 @@ void QtPlatformServices::ReportExchangeFailure(ControlId id, const std::u16strin
     }
 }
 
+bool QtPlatformServices::EditedSincePush() { return m_widgets.AnyEditedSincePush(); }
+
 MessageAnswer QtPlatformServices::MessageBox(const std::u16string& text, const std::u16string& caption,
-                                             MessageButtons buttons, MessageIcon icon) {
+                                             MessageButtons buttons, MessageIcon icon, MessageDefault defaultButton) {
     m_widgets.Flush();
     const bool yesNo = buttons == MessageButtons::YesNo;
     QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon, FromU16(caption),
                     MessageDisplayText(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     m_window);
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setDefaultButton(!yesNo ? QMessageBox::Ok
+                         : defaultButton == MessageDefault::No ? QMessageBox::No
+                                                               : QMessageBox::Yes);
     KeepCaptionReadable(box);
-    const MessageRequest request{text, caption, buttons, icon};
+    const MessageRequest request{text, caption, buttons, icon, defaultButton};
     const QMessageBox::StandardButton pressed =
         m_messageBoxRunner ? m_messageBoxRunner(box, request) : RunMessageBox(box);
     if (!yesNo) return MessageAnswer::Ok;
@@ -93,10 +97,12 @@ std::optional<std::u16string> QtPlatformServices::FileDialog(const FileDialogReq
     m_widgets.Flush();
     FileDialogSetup setup;
     setup.acceptMode = request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen;
-    // Neither kind insists that the file exist, and saving never asks before
-    // replacing a file: the commands decide what to do with the name.
+    // Neither kind insists that the file exist, and a save dialog asks before
+    // an existing file is chosen only where the command wants it to.
     setup.fileMode = QFileDialog::AnyFile;
-    setup.options = QFileDialog::DontConfirmOverwrite;
+    if (!request.confirmOverwrite) setup.options = QFileDialog::DontConfirmOverwrite;
+    setup.title = FromU16(request.title);
+    setup.acceptLabel = FromU16(request.acceptLabel);
     setup.defaultSuffix = DefaultSuffix(request.defaultExtension);
     setup.nameFilters = NameFiltersFromFilterText(request.filter);
     setup.directory = m_lastFolder;
@@ -140,6 +146,8 @@ void ApplyFileDialogSetup(QFileDialog& dialog, const QtPlatformServices::FileDia
     dialog.setDefaultSuffix(setup.defaultSuffix);
     if (!setup.nameFilters.isEmpty()) dialog.setNameFilters(setup.nameFilters);
     if (!setup.directory.isEmpty()) dialog.setDirectory(setup.directory);
+    if (!setup.title.isEmpty()) dialog.setWindowTitle(setup.title);
+    if (!setup.acceptLabel.isEmpty()) dialog.setLabelText(QFileDialog::Accept, setup.acceptLabel);
 }
 
 QStringList NameFiltersFromFilterText(const std::u16string& filter) {

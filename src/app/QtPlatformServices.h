@@ -38,6 +38,8 @@ public:
         QString defaultSuffix;   // added to a name typed without extension; empty: nothing
         QStringList nameFilters;
         QString directory;       // empty: Qt's choice
+        QString title;           // empty: Qt's own
+        QString acceptLabel;     // empty: Qt's own
     };
     // Shows a file dialog set up so and answers the chosen path, nothing when
     // cancelled. The default shows a QFileDialog modally; tests answer in its place.
@@ -67,10 +69,12 @@ public:
     std::u16string ControlText(ControlId id) override;
     void SetControlText(ControlId id, std::u16string_view text) override;
     void ReportExchangeFailure(ControlId id, const std::u16string& message) override;
+    bool EditedSincePush() override;
 
     // --- IPlatformServices ---
     MessageAnswer MessageBox(const std::u16string& text, const std::u16string& caption, MessageButtons buttons,
-                             MessageIcon icon = MessageIcon::None) override;
+                             MessageIcon icon = MessageIcon::None,
+                             MessageDefault defaultButton = MessageDefault::Yes) override;
     std::optional<std::u16string> FileDialog(const FileDialogRequest& request) override;
     std::vector<std::u16string> ListFolder(const std::filesystem::path& folder) override;
     bool OpenWithAssociatedProgram(const std::filesystem::path& file) override;

@@ -1,6 +1,7 @@
 #include "app/ReportEditorWindow.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +81,11 @@ ReportEditorWindow::ReportEditorWindow(QWidget* parent)
 
     // F1 shows the same help as the "Hilfe" button.
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, [this] { Run([this] { m_dlg.OnHelp(); }); });
+    connect(help, &QShortcut::activated, this, [this] { Run([this] { m_dlg.OnCommand(ControlId::Help); }); });
+    // Undo of the report: Ctrl+Z stays the text fields' own undo of typing.
+    auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), this);
+    undo->setContext(Qt::WindowShortcut);
+    connect(undo, &QShortcut::activated, this, [this] { Run([this] { m_dlg.OnCommand(ControlId::Undo); }); });
 
 #ifdef Q_OS_WIN
     if (HMENU systemMenu = ::GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
@@ -185,6 +190,7 @@ void ReportEditorWindow::SetUpFields() {
     // Wide enough for the path of a report in an observer's usual folders.
     m_ui->editPathShown->setMinimumWidth(chars(64));
     m_ui->btnClearLine->setFixedWidth(ButtonWidth(m_ui->btnClearLine));
+    m_ui->btnUndo->setFixedWidth(ButtonWidth(m_ui->btnUndo));
 
     // The remark is as tall as the field row and the buttons under it.
     m_ui->editRemark->setFixedWidth(chars(19));
@@ -205,6 +211,29 @@ void ReportEditorWindow::ConnectButtons() {
         else
             connect(button, &QPushButton::clicked, this, [this, id] { Run([this, id] { m_dlg.OnCommand(id); }); });
     }
+}
+
+void ReportEditorWindow::reject() {
+    // Escape, "Abbrechen" and the close box: unsaved changes are thrown away
+    // only when the observer says so.
+    if (Run([this] { return m_dlg.OnCancel(); })) QDialog::reject();
+}
+
+void ReportEditorWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // Enter never ends the program: on a button it presses that button, in a
+    // field it goes on to the next field, as Tab does.
+    QWidget* focus = focusWidget();
+    if (auto* button = qobject_cast<QPushButton*>(focus))
+        button->click();
+    else if (qobject_cast<QLineEdit*>(focus))
+        focusNextChild();
+    event->accept();
 }
 
 void ReportEditorWindow::accept() {

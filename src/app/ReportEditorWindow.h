@@ -30,6 +30,9 @@ public:
     // "OK, Ende" and Enter in a single-line field: closes only when the
     // command says so.
     void accept() override;
+    // Escape, "Abbrechen" and the close box: closes unless the observer keeps
+    // unsaved changes.
+    void reject() override;
 
     // For tests, benchmarks and the screenshot: the button of a command, the
     // widget of a form control, the services and the command object.
@@ -43,6 +46,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 #ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;

@@ -5,6 +5,26 @@
 namespace varitim {
 
 bool CReportEditorDlg::OnCommand(ControlId id) {
+    // Each command is one step back. Changes made outside a command (none
+    // in the window) go with the step after them.
+    const bool undo = id == ControlId::Undo;
+    if (!undo) m_report.CloseStep(Columns(), m_shownLine, m_shownLastLine, false, true);
+    const LineFields formBefore = Columns();
+    const int shownLine = m_shownLine;
+    const int shownLastLine = m_shownLastLine;
+    const bool handled = RunCommand(id);
+    if (!undo) {
+        // The form alone changed (a directive, a phase, a computed JD hel):
+        // a step as well, unless the form now only shows the report's line.
+        const LineFields formAfter = Columns();
+        const bool formChanged = formAfter != formBefore && m_report.WouldChange(m_report.CurrentLine(), formAfter);
+        // A save cannot be taken back by itself; it goes with the step before it.
+        m_report.CloseStep(formBefore, shownLine, shownLastLine, formChanged, id == ControlId::SaveChanges);
+    }
+    return handled;
+}
+
+bool CReportEditorDlg::RunCommand(ControlId id) {
     // Generated from the control table. "OK, Ende" and "Abbrechen" belong to
     // the window, which asks OnOK or closes at once; the form's fields send no
     // command.

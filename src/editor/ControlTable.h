@@ -100,6 +100,8 @@
     COMMAND(PhaseMin, 1046, "btnPhaseMin", u"Phase „min“ eintragen", &CReportEditorDlg::OnPhaseMin)        \
     COMMAND(ClearLine, 1047, "btnClearLine", u"Diese Zeile aus dem Bericht entfernen",                          \
             &CReportEditorDlg::OnClearLine)                                                                     \
+    COMMAND(Undo, 1057, "btnUndo", u"Den letzten Befehl zurücknehmen, der den Bericht änderte (Strg+Alt+Z)",   \
+            &CReportEditorDlg::OnUndo)                                                                          \
     COMMAND(DirectiveTyp, 1048, "btnDirectiveTyp", u"„#TYP “ vor die Bemerkung setzen",                       \
             &CReportEditorDlg::OnDirectiveTyp)                                                                  \
     COMMAND(RefreshPreview, 1050, "btnRefreshPreview", u"Die Vorschau des Berichts neu aufbauen",              \

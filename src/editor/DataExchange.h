@@ -22,6 +22,8 @@ public:
     // A failed check: an exclamation box with the message and the application's
     // title, then the focus on the control with its text selected.
     virtual void ReportExchangeFailure(ControlId id, const std::u16string& message) = 0;
+    // Whether the observer changed the text of any control since it was last pushed.
+    virtual bool EditedSincePush() = 0;
 };
 
 void PushForm(const ReportForm& form, IFormControls& controls);

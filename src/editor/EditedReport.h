@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "report/LineCodec.h"
@@ -15,6 +18,36 @@
 // the benchmark and the tests read it through the read-only view.
 
 namespace varitim {
+
+// One step back: what a command changed, kept as the changes only. A line
+// set anew keeps the part of its old text that differs from the new one; a
+// line inserted or removed keeps the one text that the move overwrote or took
+// out. The counters, the delimiter and the target are kept whole, and so is
+// the form that the editor showed before the command.
+struct UndoStep {
+    struct LineEdit {
+        enum class Kind : std::uint8_t { Set, Insert, Remove };
+        Kind kind = Kind::Set;
+        int line = 0;
+        int last = 0;              // Insert, Remove: the last line before the move
+        std::uint32_t prefix = 0;  // Set: bytes the old and new text share at their start
+        std::uint32_t suffix = 0;  // ... and at their end
+        std::string text;          // Set: the old text between them; Insert: the overwritten buffer;
+                                   // Remove: the line taken out
+    };
+    int currentLine = 0;
+    int lastLine = 0;
+    char delimiter = '\0';
+    std::filesystem::path target;
+    std::vector<LineEdit> edits;
+    // The editor's form before the command.
+    LineFields form;
+    int shownLine = 0;
+    int shownLastLine = 0;
+    // A save: it cannot be undone by itself; it goes back together with the
+    // step before it.
+    bool hidden = false;
+};
 
 class EditedReport {
 public:
@@ -33,24 +66,40 @@ public:
     // current and last line.
     void Start();
     // Puts a whole report in place (a step back, or a prepared report).
-    void Replace(ReportDocument document) { m_doc = std::move(document); }
+    // The steps back are forgotten.
+    void Replace(ReportDocument document);
 
     // A file read: its table lines 1..N (the header completed), the delimiter
     // its second line names (unchanged when it names none). Line N + 1 is the
     // free line for a further observation where the table has room for it.
     // A current line beyond the new end becomes the last line.
     void Adopt(const std::filesystem::path& target, std::vector<std::string> lines);
-    void SetDelimiter(char delimiter) { m_doc.m_delimiter = delimiter; }
+    void SetDelimiter(char delimiter) {
+        OpenStepIfNone();
+        m_doc.m_delimiter = delimiter;
+    }
     // A new file: the report starts over with an empty line 4; the header stays.
     void StartNewFile(const std::filesystem::path& target);
-    void SetTarget(const std::filesystem::path& target) { m_doc.m_targetFile = target; }
+    void SetTarget(const std::filesystem::path& target) {
+        OpenStepIfNone();
+        m_doc.m_targetFile = target;
+    }
 
     // The fields of table line n, and the line built from fields.
     LineFields Fields(int n) const;
     void Store(int n, const LineFields& fields);
+    // Whether the fields say something else than line n: they load
+    // differently from it, and storing them would change it (a field too long
+    // for the line is shortened by the store, and says nothing more then).
+    bool WouldChange(int n, const LineFields& fields) const {
+        return Fields(n) != fields && BuildDataLine(fields, m_doc.m_delimiter) != Line(n);
+    }
 
     // Moves the current line; the caller has stored the form before.
-    void MoveTo(int line) { m_doc.m_currentLine = line; }
+    void MoveTo(int line) {
+        OpenStepIfNone();
+        m_doc.m_currentLine = line;
+    }
     // An observation typed beyond the end of the report becomes the line after it.
     void ExtendToCurrentLine();
     // "neue Zeile, Kopie": the lines from the current one on move down one,
@@ -70,6 +119,21 @@ public:
         // is no part of the report any more.
         bool leftoverDropped = false;
     };
+    // Steps back. Every change of the report is noted in the open step; the
+    // editor closes it after each command. A closed step that changed nothing
+    // of the report, its counters or (as the editor says) its form is dropped.
+    // Undo takes back the last step (and the save steps on top of it) and
+    // answers it, so that the editor can restore its form; nothing when there
+    // is none. At most kUndoSteps steps are kept.
+    static constexpr std::size_t kUndoSteps = 200;
+    void CloseStep(const LineFields& formBefore, int shownLineBefore, int shownLastLineBefore, bool formChanged,
+                   bool hidden = false);
+    std::optional<UndoStep> Undo();
+    bool CanUndo() const;
+    std::size_t UndoSteps() const { return m_steps.size(); }
+    // The memory the kept steps take, in bytes.
+    std::size_t UndoMemory() const;
+
     // A line for every light curve, each being the current line's fields
     // (`form` for the first) with the name's fields put in by `fill`; the
     // lines go in from the current line on, and the current line ends after
@@ -78,12 +142,20 @@ public:
     ImportResult Import(const Names& names, LineFields form, Fill fill);
 
 private:
+    void SetLine(int n, std::string text);
+    void MoveDown(int from, int last);  // lines from..last one down; buffer last + 1 is overwritten
+    void MoveUp(int from, int last);    // lines from + 1..last one up; buffer last keeps its text
+    void OpenStepIfNone();
+    void Apply(const UndoStep::LineEdit& edit);
+
     ImportResult BeginImport();
     void ImportOne(LineFields& fields);
     bool EndImport();
 
     ReportDocument m_doc;
     bool m_importStartsOnLast = false;
+    std::optional<UndoStep> m_open;
+    std::deque<UndoStep> m_steps;
 };
 
 template <typename Names, typename Fill>

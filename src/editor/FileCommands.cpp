@@ -6,6 +6,7 @@
 #include "report/Cp1252.h"
 #include "report/FormCheck.h"
 #include "report/LineCodec.h"
+#include "report/NumberText.h"
 #include "report/ReportFile.h"
 #include "report/ReportFormat.h"
 
@@ -37,28 +38,33 @@ std::u16string_view SaveFailureText(WriteStatus status) {
 }  // namespace
 
 void CReportEditorDlg::OnReadFile() {
+    if (!MayDiscardChanges()) return;
     std::optional<std::u16string> chosen = m_services.FileDialog(kReportFileDialog);
     if (!chosen) return;
-    std::optional<std::filesystem::path> path = ToFileSystemPath(*chosen);
+    ReadReport(*chosen);
+}
+
+bool CReportEditorDlg::ReadReport(const std::u16string& chosen) {
+    std::optional<std::filesystem::path> path = ToFileSystemPath(chosen);
     ReadOutcome file = path ? ReadReportFile(*path) : ReadOutcome{};
 
     // Nothing of the report in memory changes until the file is accepted, so
     // that a later save can never write it over a file that was refused.
     if (file.status == ReadOutcome::Status::CannotOpen) {
-        m_services.MessageBox(u"Datei nicht lesbar", *chosen, MessageButtons::Ok);
-        return;
+        m_services.MessageBox(u"Datei nicht lesbar", chosen, MessageButtons::Ok);
+        return false;
     }
     const std::string firstLine = file.lines.empty() ? std::string() : file.lines.front();
     if (!HasReportKeyword(firstLine)) {
         m_services.MessageBox(u"Erste Zeile muss Varitim oder VarTim enthalten", u"Fehler in ersten Zeile:",
                               MessageButtons::Ok);
-        return;
+        return false;
     }
     if (file.status == ReadOutcome::Status::TooManyLines) {
         m_services.MessageBox(u"Die Datei hat mehr als 199 Zeilen. Ein Bericht kann höchstens 199 Zeilen haben; "
                               u"die Datei wurde nicht gelesen.",
-                              *chosen, MessageButtons::Ok);
-        return;
+                              chosen, MessageButtons::Ok);
+        return false;
     }
 
     const std::optional<char> delimiter =
@@ -68,50 +74,115 @@ void CReportEditorDlg::OnReadFile() {
     else
         m_services.MessageBox(u"Zweite Zeile muss ein '=' enthalten", u"Fehler in zweiter Zeile:", MessageButtons::Ok);
     m_report.Adopt(*path, CompleteHeader(std::move(file.lines), m_report.Delimiter()));
+    NoteSaved();
+    NoteStamp(*path);
 
     LoadTableLine(m_report.CurrentLine());
-    m_pathShown = Shown(*chosen);
+    m_pathShown = Shown(chosen);
     UpdateData(false);
     OnRefreshPreview();
+
+    // The table keeps the pieces (a save puts them together again), but a
+    // piece edited as a line of its own would break the observation apart.
+    if (const std::size_t split = file.splitFileLines.size(); split > 0) {
+        std::u16string numbers;
+        for (int line : file.splitFileLines) numbers += (numbers.empty() ? u"" : u", ") + FormatInteger(line);
+        m_services.MessageBox(split == 1 ? u"1 Zeile der Datei war länger als 899 Zeichen und wurde geteilt (Zeile " +
+                                               numbers + u")."
+                                         : FormatInteger(static_cast<int>(split)) +
+                                               u" Zeilen der Datei waren länger als 899 Zeichen und wurden geteilt "
+                                               u"(Zeilen " + numbers + u").",
+                              chosen, MessageButtons::Ok);
+    }
+    return true;
 }
 
 void CReportEditorDlg::OnNewFile() {
+    if (!MayDiscardChanges()) return;
     m_services.MessageBox(u"Varitim_Datum_KSO-Kürzel.txt", u"Empfehlung für den Dateinamen", MessageButtons::Ok);
     FileDialogRequest request = kReportFileDialog;
     request.kind = FileDialogKind::Save;
+    // An existing report is not emptied by a slip of the mouse.
+    request.confirmOverwrite = true;
     std::optional<std::u16string> chosen = m_services.FileDialog(request);
     if (!chosen) return;
 
     std::optional<std::filesystem::path> path = ToFileSystemPath(*chosen);
-    const WriteStatus written =
-        path ? WriteReportFile(*path, m_report.ReportLines().first(kHeaderLines.size()), m_fileSystem)
-             : WriteStatus::CannotOpen;
+    ReportFileWriter writer(m_fileSystem);
+    WriteStatus written = WriteStatus::CannotOpen;
+    if (path) {
+        written = writer.CheckTarget(*path);
+        if (written == WriteStatus::Ok) written = writer.Write(*path, m_report.ReportLines().first(kHeaderLines.size()));
+    }
     if (written != WriteStatus::Ok) {
-        m_services.MessageBox(u"Datei konnte nicht angelegt werden", *chosen, MessageButtons::Ok);
+        // Nothing of the report in memory has changed.
+        m_services.MessageBox(u"Die Datei konnte nicht angelegt werden.\r\n" +
+                                  (path ? FailureReason(writer.LastError()) : std::u16string(u"Der Name ist ungültig.")),
+                              *chosen, MessageButtons::Ok);
         return;
     }
 
     m_report.StartNewFile(*path);
+    NoteSaved();
+    NoteStamp(*path);
     m_pathShown = Shown(*chosen);
     LoadTableLine(kFirstDataLine);
     UpdateData(false);
     OnRefreshPreview();
 }
 
+void CReportEditorDlg::NoteStamp(const std::filesystem::path& file) {
+    if (const std::optional<FileStamp> stamp = StampOf(file))
+        m_stamps[file] = *stamp;
+    else
+        m_stamps.erase(file);
+}
+
+bool CReportEditorDlg::ChangedOnDisk(const std::filesystem::path& file) const {
+    const auto known = m_stamps.find(file);
+    if (known == m_stamps.end()) return false;
+    // A file that is gone loses nothing when it is written anew.
+    const std::optional<FileStamp> now = StampOf(file);
+    return now && *now != known->second;
+}
+
+std::optional<std::filesystem::path> CReportEditorDlg::AskSaveElsewhere(const std::u16string& caption) {
+    if (m_services.MessageBox(u"Unter einem anderen Namen speichern?", caption, MessageButtons::YesNo) !=
+        MessageAnswer::Yes)
+        return std::nullopt;
+    FileDialogRequest request = kReportFileDialog;
+    request.kind = FileDialogKind::Save;
+    request.confirmOverwrite = true;
+    const std::optional<std::u16string> chosen = m_services.FileDialog(request);
+    if (!chosen) return std::nullopt;
+    return ToFileSystemPath(*chosen);
+}
+
 bool CReportEditorDlg::OnSaveChanges() {
-    const std::filesystem::path target = m_report.Target();
-    const std::u16string path = target.u16string();
+    std::filesystem::path target = m_report.Target();
     if (target.empty()) {
         m_services.MessageBox(u"Ziel-File nicht festgelegt", u"File konnte nicht geöffnet werden", MessageButtons::Ok);
         return false;
     }
     // Checked before anything is taken from the form: a report that cannot be
-    // written changes nothing in memory either.
+    // written changes nothing in memory either, unless the observer names
+    // another file for it.
     ReportFileWriter writer(m_fileSystem);
-    if (writer.CheckTarget(target) != WriteStatus::Ok) {
-        m_services.MessageBox(u"File konnte nicht geöffnet werden", path, MessageButtons::Ok);
-        return false;
+    while (writer.CheckTarget(target) != WriteStatus::Ok) {
+        const std::u16string path = target.u16string();
+        m_services.MessageBox(u"File konnte nicht geöffnet werden\r\n" + FailureReason(writer.LastError()), path,
+                              MessageButtons::Ok);
+        std::optional<std::filesystem::path> elsewhere = AskSaveElsewhere(path);
+        if (!elsewhere) return false;
+        target = std::move(*elsewhere);
     }
+    if (ChangedOnDisk(target) &&
+        m_services.MessageBox(u"Die Datei wurde seit dem Lesen von einem anderen Programm geändert.\r\n"
+                              u"Trotzdem überschreiben?",
+                              target.u16string(), MessageButtons::YesNo, MessageIcon::None,
+                              MessageDefault::No) != MessageAnswer::Yes)
+        return false;
+
     UpdateData(true);
     // An observation typed beyond the end of the report (after a folder import
     // or "Clr Zeile" on the last line) would be stored outside it and never
@@ -125,11 +196,27 @@ bool CReportEditorDlg::OnSaveChanges() {
     StoreFormIntoLine(m_report.CurrentLine());
     // Only now, with every message of the pull and the check answered, does a
     // file beside the report exist, and only until Write returns.
-    const WriteStatus written = writer.Write(target, m_report.ReportLines());
-    if (written != WriteStatus::Ok)
-        m_services.MessageBox(std::u16string(SaveFailureText(written)), path, MessageButtons::Ok);
+    for (;;) {
+        const WriteStatus written = writer.Write(target, m_report.ReportLines());
+        if (written == WriteStatus::Ok) break;
+        const std::u16string path = target.u16string();
+        m_services.MessageBox(std::u16string(SaveFailureText(written)) + u"\r\n" + FailureReason(writer.LastError()),
+                              path, MessageButtons::Ok);
+        std::optional<std::filesystem::path> elsewhere = AskSaveElsewhere(path);
+        if (!elsewhere) {
+            OnRefreshPreview();
+            return false;
+        }
+        target = std::move(*elsewhere);
+    }
+    if (target != m_report.Target()) {
+        m_report.SetTarget(target);
+        m_pathShown = Shown(target.u16string());
+    }
+    NoteSaved();
+    NoteStamp(target);
     OnRefreshPreview();
-    return written == WriteStatus::Ok;
+    return true;
 }
 
 void CReportEditorDlg::ValidateForm() {

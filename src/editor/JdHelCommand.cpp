@@ -35,6 +35,25 @@ void CReportEditorDlg::OnComputeJdHel() {
     // Coordinates just refused would compute from the old values (or 0), a
     // wrong date written without a word: the observer mends them first.
     if (std::ranges::any_of(failed, IsCoordinateControl)) return;
+
+    // A decimal comma reads as the point, as the save writes it; a JD that is
+    // no number at all would give the correction alone, a date near zero.
+    std::u16string jdText = std::u16string(std::u16string_view(m_jdGeo).substr(0, kJdTextCharacters));
+    std::ranges::replace(jdText, u',', u'.');
+    const std::optional<double> jdRead = ReadLeadingNumberIfAny(jdText);
+    if (!jdRead) {
+        m_services.MessageBox(u"JD geozentrisch ist keine Zahl.", std::u16string(kCaption), MessageButtons::Ok);
+        return;
+    }
+    // Coordinates never typed are those of 0 h 0 min, 0° 0′: minutes off for
+    // most stars, and nothing would show it.
+    if (m_raHours == 0 && m_raMinutes == 0 && m_deDegrees == 0.0f && !std::signbit(m_deDegrees) &&
+        m_deMinutes == 0.0f &&
+        m_services.MessageBox(u"Es wurden keine Koordinaten eingegeben (RA 0 h 0 min, DE 0° 0′).\r\n"
+                              u"Trotzdem JD hel berechnen?",
+                              std::u16string(kCaption), MessageButtons::YesNo, MessageIcon::None,
+                              MessageDefault::No) != MessageAnswer::Yes)
+        return;
     // Coordinates stay in the form from line to line: computed with another
     // star's, the date would be wrong by up to a few minutes, unnoticed.
     const Star here = FormStar();
@@ -54,9 +73,7 @@ void CReportEditorDlg::OnComputeJdHel() {
     const float arcDegrees = m_deMinutes / 60.0f;
     const float decDegrees = std::signbit(m_deDegrees) ? m_deDegrees - arcDegrees : m_deDegrees + arcDegrees;
 
-    // Reads like atof but always with a point: a comma ends the number, a text
-    // without a leading number gives 0.
-    double jd = ReadLeadingNumber(std::u16string_view(m_jdGeo).substr(0, kJdTextCharacters));
+    double jd = *jdRead;
     if (jd > kJdReduction) jd -= kJdReduction;
 
     const double correction =

@@ -28,9 +28,11 @@ std::u16string TableFullMessage(int maxLine, std::size_t notImported, std::u16st
 
 void CReportEditorDlg::OnFromLightCurveName() {
     // A save-kind dialog labelled "Text Files", as observers know it: any name
-    // may be typed or picked, and the file is never opened.
-    const std::optional<std::u16string> chosen =
-        m_services.FileDialog({FileDialogKind::Save, u".*", u"Text Files (*.*)|*.*|"});
+    // may be typed or picked, and the file is never opened. Its title and
+    // button say what it is for: nothing is saved.
+    const std::optional<std::u16string> chosen = m_services.FileDialog(
+        {.kind = FileDialogKind::Save, .defaultExtension = u".*", .filter = u"Text Files (*.*)|*.*|",
+         .title = u"Lichtkurve wählen", .acceptLabel = u"Übernehmen"});
     if (!chosen) return;
     const std::u16string name(NameOfPathText(*chosen));
     if (m_services.MessageBox(name, u"Zeile mit Daten aus Filenamen füllen?", MessageButtons::YesNo) !=

@@ -25,6 +25,16 @@ void CReportEditorDlg::OnClearLine() {
     OnRefreshPreview();
 }
 
+void CReportEditorDlg::OnUndo() {
+    const std::optional<UndoStep> step = m_report.Undo();
+    if (!step) return;
+    SetColumns(step->form);
+    m_shownLine = step->shownLine;
+    m_shownLastLine = step->shownLastLine;
+    UpdateData(false);
+    OnRefreshPreview();
+}
+
 void CReportEditorDlg::OnPhaseMax() { SetPhase(u"max"); }
 void CReportEditorDlg::OnPhaseMin() { SetPhase(u"min"); }
 

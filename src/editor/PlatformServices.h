@@ -15,6 +15,8 @@ namespace varitim {
 enum class MessageButtons { Ok, YesNo };
 enum class MessageIcon { None, Exclamation };
 enum class MessageAnswer { Ok, Yes, No };
+// The button a question has pressed already when the observer just hits Enter.
+enum class MessageDefault { Yes, No };
 
 // A message box as a command asks for it.
 struct MessageRequest {
@@ -22,6 +24,7 @@ struct MessageRequest {
     std::u16string caption;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
+    MessageDefault defaultButton = MessageDefault::Yes;
     bool operator==(const MessageRequest&) const = default;
 };
 
@@ -31,6 +34,9 @@ struct FileDialogRequest {
     FileDialogKind kind = FileDialogKind::Open;
     std::u16string defaultExtension;  // ".txt", ".*": added to a name typed without extension
     std::u16string filter;            // "label|pattern|label|pattern|...|"
+    bool confirmOverwrite = false;    // a save dialog asks before an existing file is chosen
+    std::u16string title{};           // empty: the dialog's own
+    std::u16string acceptLabel{};     // empty: the dialog's own
     bool operator==(const FileDialogRequest&) const = default;
 };
 
@@ -38,7 +44,8 @@ class IPlatformServices : public IFormControls {
 public:
     // Modal, owned by the main window. Only Yes answers Yes.
     virtual MessageAnswer MessageBox(const std::u16string& text, const std::u16string& caption,
-                                     MessageButtons buttons, MessageIcon icon = MessageIcon::None) = 0;
+                                     MessageButtons buttons, MessageIcon icon = MessageIcon::None,
+                                     MessageDefault defaultButton = MessageDefault::Yes) = 0;
     // The chosen file's full path as the dialog shows it; nothing when cancelled.
     virtual std::optional<std::u16string> FileDialog(const FileDialogRequest& request) = 0;
     // Names (without folder) of the folder's entries, sub-folders included, in

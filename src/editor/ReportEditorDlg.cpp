@@ -1,5 +1,6 @@
 #include "editor/ReportEditorDlg.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -16,7 +17,28 @@ void CReportEditorDlg::OnInitDialog() {
     UpdateData(false);  // the window's first push, with every member empty or zero
     m_report.Start();
     m_shownLine = m_shownLastLine = kFirstDataLine;
+    NoteSaved();
     UpdateData(false);
+}
+
+void CReportEditorDlg::NoteSaved() {
+    const std::span<const std::string> lines = m_report.ReportLines();
+    m_savedLines.assign(lines.begin(), lines.end());
+    m_savedDelimiter = m_report.Delimiter();
+}
+
+bool CReportEditorDlg::HasUnsavedChanges() {
+    const std::span<const std::string> lines = m_report.ReportLines();
+    if (m_report.Delimiter() != m_savedDelimiter || !std::ranges::equal(lines, m_savedLines)) return true;
+    if (m_report.WouldChange(m_report.CurrentLine(), Columns())) return true;
+    return m_services.EditedSincePush();
+}
+
+bool CReportEditorDlg::MayDiscardChanges() {
+    if (!HasUnsavedChanges()) return true;
+    return m_services.MessageBox(u"Der Bericht hat ungespeicherte Änderungen. Verwerfen?",
+                                 std::u16string(kApplicationName), MessageButtons::YesNo, MessageIcon::None,
+                                 MessageDefault::No) == MessageAnswer::Yes;
 }
 
 void CReportEditorDlg::ReplaceReport(ReportDocument document) {
@@ -39,15 +61,21 @@ std::array<std::uint32_t, 4> CoordinateBits(const ReportForm& form) {
             std::bit_cast<std::uint32_t>(form.m_deDegrees), std::bit_cast<std::uint32_t>(form.m_deMinutes)};
 }
 
-std::u16string TrimBlanks(std::u16string_view text) {
-    const std::size_t first = text.find_first_not_of(u' ');
-    if (first == std::u16string_view::npos) return {};
-    return std::u16string(text.substr(first, text.find_last_not_of(u' ') - first + 1));
+// White space at both ends goes, as loading a line removes it at the end: a
+// name of blanks or tabs alone is no name.
+std::u16string TrimWhiteSpace(std::u16string_view text) {
+    std::size_t first = 0;
+    while (first < text.size() && IsWhiteSpace(text[first])) ++first;
+    std::size_t end = text.size();
+    while (end > first && IsWhiteSpace(text[end - 1])) --end;
+    return std::u16string(text.substr(first, end - first));
 }
 
 }  // namespace
 
-CReportEditorDlg::Star CReportEditorDlg::FormStar() const { return {TrimBlanks(m_stb), TrimBlanks(m_starName)}; }
+CReportEditorDlg::Star CReportEditorDlg::FormStar() const {
+    return {TrimWhiteSpace(m_stb), TrimWhiteSpace(m_starName)};
+}
 
 std::vector<ControlId> CReportEditorDlg::Pull() {
     const auto coordinatesBefore = CoordinateBits(*this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "editor/EditedReport.h"
 #include "editor/PlatformServices.h"
 #include "report/FileSystem.h"
+#include "report/ReportFile.h"
 #include "report/ReportDocument.h"
 
 namespace varitim {
@@ -32,6 +34,13 @@ public:
     const ReportDocument& Report() const { return m_report.View(); }
     // Puts a whole report in place and loads its current line into the form.
     void ReplaceReport(ReportDocument document);
+    // The report with its steps back, read-only.
+    const EditedReport& Edited() const { return m_report; }
+
+    // Whether the report differs from what was last read, created or saved:
+    // its lines, its delimiter, the form where it differs from its line, or
+    // a control typed into since the last push.
+    bool HasUnsavedChanges();
 
     // TRUE pulls the controls into the members (with the checks), FALSE pushes
     // the members into the controls. Answers whether every check passed.
@@ -48,6 +57,10 @@ public:
 
     // Report files.
     void OnReadFile();
+    // Reads the report at the path the observer gave (the file dialog, the
+    // command line, a file dropped onto the window), with the messages of
+    // "Varitim-Datei lesen". Answers whether it was read.
+    bool ReadReport(const std::u16string& chosen);
     void OnNewFile();
     // Answers whether the report reached the disk.
     bool OnSaveChanges();
@@ -80,14 +93,24 @@ public:
     void OnDirectiveRedu();
     void OnRefreshPreview();
 
-    // The shell's own commands. OnOK answers whether the window may close.
+    // "Rückgängig": takes back the last command that changed the report or the form.
+    void OnUndo();
+
+    // The shell's own commands. OnOK and OnCancel (Escape, "Abbrechen", the
+    // close box) answer whether the window may close.
     bool OnOK();
+    bool OnCancel();
     void OnHelp();
 
     // Runs the handler of a command button; answers false for a control that
     // is no command of the editor ("OK, Ende" and "Abbrechen" belong to the
     // window, which asks OnOK or closes at once).
     bool OnCommand(ControlId id);
+
+private:
+    bool RunCommand(ControlId id);
+
+public:
 
 private:
     // The pull of UpdateData(true); answers the controls whose check failed.
@@ -102,6 +125,16 @@ private:
     };
     Star FormStar() const;
 
+    // Asks before unsaved changes are thrown away; answers whether to go on.
+    bool MayDiscardChanges();
+    // What was read, created or saved last, to tell unsaved changes.
+    void NoteSaved();
+    // After a failed save: asks for another name; answers the chosen file.
+    std::optional<std::filesystem::path> AskSaveElsewhere(const std::u16string& caption);
+    // The file as it was when last read or written, to tell another program's changes.
+    void NoteStamp(const std::filesystem::path& file);
+    bool ChangedOnDisk(const std::filesystem::path& file) const;
+
     enum class Move { FirstDataLine, Previous, Next };
     void NavigateTo(Move move);
     void FillDown(std::size_t column, std::u16string_view question);
@@ -111,6 +144,9 @@ private:
     IPlatformServices& m_services;
     FileSystem& m_fileSystem;
     EditedReport m_report;
+    std::vector<std::string> m_savedLines;
+    char m_savedDelimiter = '\0';
+    std::map<std::filesystem::path, FileStamp> m_stamps;
     // The star the coordinates were typed for; none until they are first changed.
     std::optional<Star> m_coordinatesStar;
 };

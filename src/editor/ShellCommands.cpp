@@ -37,6 +37,8 @@ bool CReportEditorDlg::OnOK() {
     return UpdateData(true);
 }
 
+bool CReportEditorDlg::OnCancel() { return MayDiscardChanges(); }
+
 void CReportEditorDlg::OnHelp() { m_services.MessageBox(std::u16string(kHelpText), u"Hilfe", MessageButtons::Ok); }
 
 }  // namespace varitim

@@ -73,6 +73,14 @@ double ReadLeadingNumber(std::u16string_view text) {
     return ReadNumberPrefix(ascii).value;
 }
 
+std::optional<double> ReadLeadingNumberIfAny(std::u16string_view text) {
+    std::size_t start = 0;
+    while (start < text.size() && IsCSpace(text[start])) ++start;
+    const NumberPrefix prefix = ReadNumberPrefix(AsciiPrefix(text.substr(start)));
+    if (prefix.length == 0) return std::nullopt;
+    return prefix.value;
+}
+
 std::optional<int> ParseExchangeInteger(std::u16string_view text) {
     std::u16string_view core = TrimBlanksAndTabs(text);
     std::string ascii = AsciiPrefix(core);

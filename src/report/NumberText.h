@@ -16,6 +16,9 @@ namespace varitim {
 // number (sign, digits, point, exponent; also "inf" and "nan") is taken, and a
 // text without such a prefix gives 0. A comma ends the number.
 double ReadLeadingNumber(std::u16string_view text);
+// The same, but nothing when the text (after its leading white space) does
+// not begin with a number.
+std::optional<double> ReadLeadingNumberIfAny(std::u16string_view text);
 
 // The data exchange's readers: blanks and tabs around the number, nothing else.
 // An integer is a decimal integer with optional sign; a number a finite decimal

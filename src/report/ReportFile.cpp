@@ -1,6 +1,8 @@
 #include "report/ReportFile.h"
 
+#include <cerrno>
 #include <random>
+#include <string>
 #include <system_error>
 
 namespace varitim {
@@ -95,16 +97,21 @@ std::optional<FileSystem::Handle> ReportFileWriter::CreateTemporary(const std::f
         // means the folder takes no new file.
         if (ec != std::errc::file_exists && !Exists(name)) break;
     }
+    m_lastError = ec;
     name.clear();
     return std::nullopt;
 }
 
 WriteStatus ReportFileWriter::CheckTarget(const std::filesystem::path& target) {
+    m_lastError.clear();
     const std::filesystem::path report = Resolved(target);
     std::error_code ec;
     if (Exists(report)) {
         const std::optional<FileSystem::Handle> file = m_fileSystem.OpenExisting(report, ec);
-        if (!file) return WriteStatus::CannotOpen;
+        if (!file) {
+            m_lastError = ec;
+            return WriteStatus::CannotOpen;
+        }
         m_fileSystem.Close(*file, ec);
         return WriteStatus::Ok;
     }
@@ -117,6 +124,7 @@ WriteStatus ReportFileWriter::CheckTarget(const std::filesystem::path& target) {
 }
 
 WriteStatus ReportFileWriter::Write(const std::filesystem::path& target, std::span<const std::string> lines) {
+    m_lastError.clear();
     const std::string bytes = ReportFileBytes(lines);
     const std::filesystem::path report = Resolved(target);
     std::error_code ec;
@@ -128,31 +136,46 @@ WriteStatus ReportFileWriter::Write(const std::filesystem::path& target, std::sp
     // them is still the report.
     if (Exists(report)) m_fileSystem.CopyAccess(report, *file, ec);
     const bool written = m_fileSystem.Write(*file, bytes, ec) && m_fileSystem.Sync(*file, ec);
-    const bool closed = m_fileSystem.Close(*file, ec);
+    std::error_code closeError;
+    const bool closed = m_fileSystem.Close(*file, closeError);
+    if (written && !closed) ec = closeError;
     if (!written || !closed || !m_fileSystem.Replace(temporary, report, ec)) {
-        m_fileSystem.Remove(temporary, ec);
+        m_lastError = ec;
+        std::error_code removeError;
+        m_fileSystem.Remove(temporary, removeError);
         return WriteStatus::Failed;
     }
     RemoveCrashLeftovers(report);
-    return m_fileSystem.SyncFolder(FolderOf(report), ec) ? WriteStatus::Ok : WriteStatus::NotConfirmed;
+    if (m_fileSystem.SyncFolder(FolderOf(report), ec)) return WriteStatus::Ok;
+    m_lastError = ec;
+    return WriteStatus::NotConfirmed;
 }
 
 WriteStatus ReportFileWriter::WriteInPlace(const std::filesystem::path& report, std::string_view bytes) {
     std::error_code ec;
     const std::optional<FileSystem::Handle> file = m_fileSystem.OpenExisting(report, ec);
-    if (!file) return WriteStatus::CannotOpen;
+    if (!file) {
+        m_lastError = ec;
+        return WriteStatus::CannotOpen;
+    }
     // Room for the new length first: when the disk has none, not a byte of
     // the report has changed yet.
     const std::optional<std::uint64_t> oldSize = m_fileSystem.Size(*file, ec);
     if (!oldSize || !m_fileSystem.Reserve(*file, bytes.size(), ec)) {
-        if (oldSize) m_fileSystem.Resize(*file, *oldSize, ec);
-        m_fileSystem.Close(*file, ec);
+        m_lastError = ec;
+        std::error_code undoError;
+        if (oldSize) m_fileSystem.Resize(*file, *oldSize, undoError);
+        m_fileSystem.Close(*file, undoError);
         return WriteStatus::Failed;
     }
     const bool written = m_fileSystem.Write(*file, bytes, ec) && m_fileSystem.Resize(*file, bytes.size(), ec) &&
                          m_fileSystem.Sync(*file, ec);
-    const bool closed = m_fileSystem.Close(*file, ec);
-    return written && closed ? WriteStatus::Ok : WriteStatus::FailedInPlace;
+    std::error_code closeError;
+    const bool closed = m_fileSystem.Close(*file, closeError);
+    if (written && !closed) ec = closeError;
+    if (written && closed) return WriteStatus::Ok;
+    m_lastError = ec;
+    return WriteStatus::FailedInPlace;
 }
 
 void ReportFileWriter::RemoveCrashLeftovers(const std::filesystem::path& report) {
@@ -166,6 +189,48 @@ void ReportFileWriter::RemoveCrashLeftovers(const std::filesystem::path& report)
             m_fileSystem.Remove(entry->path(), removeError);
         }
     }
+}
+
+std::u16string FailureReason(const std::error_code& ec) {
+    if (!ec) return {};
+#ifdef _WIN32
+    if (ec.category() == std::system_category()) {
+        switch (ec.value()) {
+            case 5: case 32: case 33: return u"Keine Schreibberechtigung.";      // access denied, in use, locked
+            case 19: return u"Der Datenträger ist schreibgeschützt.";            // write protect
+            case 39: case 112: return u"Der Datenträger ist voll.";                // disk full
+            case 2: case 3: case 161: return u"Der Ordner existiert nicht.";     // not found, bad path
+            default: break;
+        }
+    }
+#endif
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
+        return u"Keine Schreibberechtigung.";
+    if (ec == std::errc::read_only_file_system) return u"Der Datenträger ist schreibgeschützt.";
+    if (ec == std::errc::no_space_on_device || ec == std::errc::file_too_large) return u"Der Datenträger ist voll.";
+#ifdef EDQUOT
+    if (ec.value() == EDQUOT && ec.category() == std::system_category()) return u"Der Datenträger ist voll.";
+#endif
+    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
+        return u"Der Ordner existiert nicht.";
+    if (ec == std::errc::is_a_directory) return u"Der Name gehört zu einem Ordner.";
+    if (ec == std::errc::io_error) return u"Der Datenträger meldet einen Lese- oder Schreibfehler.";
+    std::u16string text = u"Systemfehler ";
+    for (char c : std::to_string(ec.value())) text += static_cast<char16_t>(c);
+    return text + u".";
+}
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    stamp.modified = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    const std::optional<std::string> bytes = ReadFileStart(path, kMaxReportFileBytes + 1);
+    if (!bytes) return std::nullopt;
+    stamp.content = std::hash<std::string_view>{}(*bytes);
+    return stamp;
 }
 
 WriteStatus WriteReportFile(const std::filesystem::path& target, std::span<const std::string> lines,

@@ -57,6 +57,9 @@ public:
     WriteStatus CheckTarget(const std::filesystem::path& target);
     // Writes the table lines into target.
     WriteStatus Write(const std::filesystem::path& target, std::span<const std::string> lines);
+    // Why the last CheckTarget or Write failed, as the system said it; empty
+    // after success.
+    const std::error_code& LastError() const { return m_lastError; }
 
 private:
     std::optional<FileSystem::Handle> CreateTemporary(const std::filesystem::path& report, std::filesystem::path& name);
@@ -64,7 +67,24 @@ private:
     void RemoveCrashLeftovers(const std::filesystem::path& report);
 
     FileSystem& m_fileSystem;
+    std::error_code m_lastError;
 };
+
+// The reason of a failed write in German, for the observer: no write
+// permission, a write-protected medium, a full disk, a folder that does not
+// exist, or the system's error number.
+std::u16string FailureReason(const std::error_code& ec);
+
+// What a report file was when it was last read or written: another program
+// that changes it changes at least one of these.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    std::size_t content = 0;  // a hash of the bytes
+    bool operator==(const FileStamp&) const = default;
+};
+// Nothing when the file cannot be read (it is not there, say).
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 
 // CheckTarget and Write in one go.
 WriteStatus WriteReportFile(const std::filesystem::path& target, std::span<const std::string> lines,

@@ -158,7 +158,7 @@ std::vector<CommandCase> CommandTable() {
              ExpectMessages(h, {note(u"Varitim_Datum_KSO-Kürzel.txt", u"Empfehlung für den Dateinamen")});
              QCOMPARE(h.dialogs.size(), std::size_t{1});
              QCOMPARE(h.dialogs[0].mode, QFileDialog::AcceptSave);
-             QVERIFY(!h.dialogs[0].confirmsOverwrite);
+             QVERIFY(h.dialogs[0].confirmsOverwrite);
              QCOMPARE(h.dialogs[0].defaultSuffix, QStringLiteral("txt"));
          }},
         {ControlId::PreviousLine, QStringLiteral("Vorherige Zeile"), nullptr,
@@ -254,7 +254,7 @@ private slots:
     void everyButtonRunsItsCommand_data();
     void everyButtonRunsItsCommand();
     void typicalRoadFromNewFileToReadingItBack();
-    void enterInASingleLineFieldAsksToQuit();
+    void enterInAFieldGoesOnAndOnAButtonPressesIt();
     void enterInTheRemarkInsertsALineBreak();
     void closingWithoutAQuestion_data();
     void closingWithoutAQuestion();
@@ -292,9 +292,10 @@ void ReportEditorWindowTest::opensAsTheEditor() {
     // The filter hints stand one per line, each as it is.
     QCOMPARE(h.window.findChild<QLabel*>(QStringLiteral("hintFilter"))->text(),
              QStringLiteral("o\n-Ir\nV\nTR\nTG\nTV"));
-    // "OK, Ende" is the one default button; no other becomes default by taking the focus.
+    // No button is the default, and none becomes it by taking the focus:
+    // Enter never ends the program by itself.
     for (QPushButton* button : h.window.findChildren<QPushButton*>()) {
-        QCOMPARE(button->isDefault(), button == h.window.Button(ControlId::Ok));
+        QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
     }
     CheckCalm(h);
@@ -399,15 +400,32 @@ void ReportEditorWindowTest::typicalRoadFromNewFileToReadingItBack() {
     CheckCalm(h);
 }
 
-void ReportEditorWindowTest::enterInASingleLineFieldAsksToQuit() {
-    for (ControlId id : {ControlId::JdGeo, ControlId::Stb, ControlId::DeMinutes, ControlId::PathShown}) {
-        WindowHarness h;
-        h.answers = {QMessageBox::No};
-        h.Edit(id)->setFocus();
-        QTest::keyClick(h.Edit(id), Qt::Key_Return);
-        ExpectMessages(h, {M{u"Soll das Programm beendet werden?", u"Programm verlassen?", MessageButtons::YesNo}});
-        QVERIFY(h.window.isVisible());
-        CheckCalm(h);
+void ReportEditorWindowTest::enterInAFieldGoesOnAndOnAButtonPressesIt() {
+    // In a field, Enter (either key) goes on to the next field as Tab does.
+    for (const auto& [id, next] : {std::pair{ControlId::Stb, ControlId::StarName}, {ControlId::JdGeo, ControlId::JdHel},
+                                   {ControlId::RaHours, ControlId::RaMinutes}}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            WindowHarness h;
+            h.Edit(id)->setFocus();
+            QTest::keyClick(h.Edit(id), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            ExpectMessages(h, {});
+            QVERIFY(h.window.isVisible());
+            QCOMPARE(h.window.focusWidget(), h.window.Control(next));
+        }
+    }
+    // On a button, Enter and Space press that button; "OK, Ende" only when it has the focus.
+    const M lastLine{u"Dateiende, das ist die letzte Zeile.\r\nÄnderungen werden gespeichert", u"Achtung!  Letzte Zeile"};
+    const M quit{u"Soll das Programm beendet werden?", u"Programm verlassen?", MessageButtons::YesNo};
+    for (const auto& [id, expected] : {std::pair{ControlId::NextLine, lastLine}, {ControlId::Ok, quit}}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            WindowHarness h;
+            h.answers = {QMessageBox::No};
+            h.window.Button(id)->setFocus();
+            QTest::keyClick(h.window.Button(id), key);
+            ExpectMessages(h, {expected});
+            QVERIFY(h.window.isVisible());
+            CheckCalm(h);
+        }
     }
 }
 
@@ -435,19 +453,38 @@ void ReportEditorWindowTest::closingWithoutAQuestion_data() {
 }
 
 void ReportEditorWindowTest::closingWithoutAQuestion() {
+    // Nothing typed: the window closes at once. Something typed and not
+    // saved: it asks first, and only Yes closes.
     QFETCH(QString, how);
-    WindowHarness h;
-    h.Type(ControlId::StarName, QStringLiteral("unsaved"));
-    if (how == u"Escape")
-        QTest::keyClick(h.Edit(ControlId::StarName), Qt::Key_Escape);
-    else if (how == u"Abbrechen")
-        h.Click(ControlId::Cancel);
-    else
-        h.window.close();
-    QVERIFY(!h.window.isVisible());
-    QCOMPARE(h.window.result(), int(QDialog::Rejected));
-    ExpectMessages(h, {});
-    QVERIFY(h.dialogs.empty());
+    const M discard{u"Der Bericht hat ungespeicherte Änderungen. Verwerfen?", u"VaritimCreator", MessageButtons::YesNo,
+                    MessageIcon::None, MessageDefault::No};
+    const auto close = [&](WindowHarness& h) {
+        if (how == u"Escape")
+            QTest::keyClick(h.Edit(ControlId::StarName), Qt::Key_Escape);
+        else if (how == u"Abbrechen")
+            h.Click(ControlId::Cancel);
+        else
+            h.window.close();
+    };
+    {
+        WindowHarness h;
+        h.Edit(ControlId::StarName)->setFocus();
+        close(h);
+        QVERIFY(!h.window.isVisible());
+        QCOMPARE(h.window.result(), int(QDialog::Rejected));
+        ExpectMessages(h, {});
+    }
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        WindowHarness h;
+        h.Type(ControlId::StarName, QStringLiteral("unsaved"));
+        h.answers = {answer};
+        close(h);
+        ExpectMessages(h, {discard});
+        QVERIFY(h.shown.back().defaultNo);
+        QCOMPARE(h.window.isVisible(), answer == QMessageBox::No);
+        QCOMPARE(h.Text(ControlId::StarName), QStringLiteral("unsaved"));
+        QVERIFY(h.dialogs.empty());
+    }
 }
 
 void ReportEditorWindowTest::okEnde_data() {
@@ -762,7 +799,7 @@ void ReportEditorWindowTest::fieldsHaveTheirLabelsAndFollowTheRowsInTabOrder() {
         h.window.Control(ControlId::Mag), h.window.Control(ControlId::Phot), h.window.Control(ControlId::Camera),
         h.window.Control(ControlId::Filter), h.window.Control(ControlId::Count), h.window.Control(ControlId::Ob),
         h.window.Control(ControlId::Ob2), h.window.Control(ControlId::Remark), h.window.Button(ControlId::ClearLine),
-        h.window.Button(ControlId::PhaseMax), h.window.Button(ControlId::PhaseMin), h.window.Control(ControlId::RaHours),
+        h.window.Button(ControlId::Undo), h.window.Button(ControlId::PhaseMax), h.window.Button(ControlId::PhaseMin), h.window.Control(ControlId::RaHours),
         h.window.Control(ControlId::RaMinutes), h.window.Control(ControlId::DeDegrees),
         h.window.Control(ControlId::DeMinutes), h.window.Button(ControlId::FillError), h.window.Button(ControlId::FillPhot), h.window.Button(ControlId::FillCamera),
         h.window.Button(ControlId::FillFilter), h.window.Button(ControlId::FillObserver), h.window.Button(ControlId::SaveChanges), h.window.Button(ControlId::ComputeJdHel),

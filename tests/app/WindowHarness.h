@@ -32,6 +32,7 @@ public:
         QMessageBox::StandardButtons buttons;
         bool pendingUpdates;        // pushes that had not reached the widgets
         QWidget* parent;
+        bool defaultNo;             // Enter answers No
     };
     struct Dialog {
         FileDialogRequest request;
@@ -48,7 +49,8 @@ public:
         services.SetMessageBoxRunner([this](QMessageBox& box, const MessageRequest& request) {
             messages.push_back({request.text, request.caption, request.buttons, request.icon});
             shown.push_back({box.text(), box.icon(), box.standardButtons(), window.Services().Widgets().HasPendingUpdates(),
-                             box.parentWidget()});
+                             box.parentWidget(),
+                             box.defaultButton() != nullptr && box.defaultButton() == box.button(QMessageBox::No)});
             if (onMessage) onMessage(box);
             if (request.buttons == MessageButtons::Ok) return QMessageBox::Ok;
             if (answers.empty()) {

@@ -60,31 +60,36 @@ TEST_F(FileCommands, ReadsLinesAsTheFileHoldsThem) {
         const char* name;
         std::string bytes;
         std::vector<std::string> lines;  // table lines from 1 on, the trailing empty line included
+        int split = 0;                   // the file line that was split, of which the observer is told
     } cases[] = {
         {"only the header", kHeader, {"#TYPE= KSOVaritim\n", "#DELIM=|\n", "#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\n", ""}},
         {"LF line ends and a lone CR kept", "VarTim\nx=;\na\rb\n", {"VarTim\n", "x=;\n", "a\rb\n", ""}},
         {"a 999-byte line in two pieces", "Varitim\n=|\n" + longLine + "\r\nz\n",
-         {"Varitim\n", "=|\n", std::string(899, 'x'), std::string(100, 'x') + "\n", "z\n", ""}},
+         {"Varitim\n", "=|\n", std::string(899, 'x'), std::string(100, 'x') + "\n", "z\n", ""}, 3},
         // The last line reads as if it ended with a line end, as many editors save it.
         {"no final line end", "Varitim\n#DELIM=|\nlast", {"Varitim\n", "#DELIM=|\n", "last\n", ""}},
         {"no final line end after a lone CR", "Varitim\n#DELIM=|\nlast\r", {"Varitim\n", "#DELIM=|\n", "last\r\n", ""}},
         {"no final line end after 899 bytes", "Varitim\n=|\n" + std::string(899, 'x'),
-         {"Varitim\n", "=|\n", std::string(899, 'x'), "\n", ""}},
+         {"Varitim\n", "=|\n", std::string(899, 'x'), "\n", ""}, 3},
         // Where CR LF meets the end of a piece: 898 bytes and the LF are one
         // piece, 899 bytes leave the LF for a piece of its own.
         {"CR LF ending the 899th byte", "Varitim\n=|\n" + std::string(898, 'x') + "\r\n",
          {"Varitim\n", "=|\n", std::string(898, 'x') + "\n", ""}},
         {"CR LF after 899 bytes", "Varitim\n=|\n" + std::string(899, 'x') + "\r\n",
-         {"Varitim\n", "=|\n", std::string(899, 'x'), "\n", ""}},
+         {"Varitim\n", "=|\n", std::string(899, 'x'), "\n", ""}, 3},
         {"a lone CR before CR LF stays", "Varitim\n=|\nab\r\r\n", {"Varitim\n", "=|\n", "ab\r\n", ""}},
     };
     for (const auto& c : cases) {
         EditorHarness harness;
         FakeServices& services = harness.fake;
         CReportEditorDlg& editor = harness.dlg;
-        services.Choose(MakeFile("c.txt", c.bytes));
+        const fs::path path = MakeFile("c.txt", c.bytes);
+        services.Choose(path);
         editor.OnReadFile();
-        EXPECT_TRUE(services.messages.empty()) << c.name;
+        std::vector<Message> told;
+        if (c.split != 0)
+            told.push_back(Ok(u"1 Zeile der Datei war länger als 899 Zeichen und wurde geteilt (Zeile 3).", PathText(path)));
+        EXPECT_EQ(services.messages, told) << c.name;
         ASSERT_EQ(editor.Report().m_lastLine, static_cast<int>(c.lines.size())) << c.name;
         for (std::size_t k = 0; k < c.lines.size(); ++k) EXPECT_EQ(editor.Report().m_lines[k + 1], c.lines[k]) << c.name << " line " << k + 1;
     }
@@ -234,11 +239,17 @@ TEST_F(FileCommands, TakesTheDelimiterFromTheSecondLine) {
     dlg.StoreFormIntoLine(4);
     EXPECT_EQ(dlg.Report().m_lines[4], "Her;AR;min;;;;;;;;;;;;;  \n");
 
-    // A second line without a usable character after "=" warns and keeps the delimiter.
+    // A second line without a usable character after "=" warns and keeps the
+    // delimiter. (The line just stored is thrown away on the first read.)
+    fake.answers.push_back(MessageAnswer::Yes);
+    bool first = true;
     for (const std::string second : {"#DELIM|\n", "#DELIM=\n", "#DELIM="}) {
         fake.messages.clear();
         Read(MakeFile("warn.txt", "#TYPE= KSOVaritim\n" + second));
-        EXPECT_EQ(fake.messages, std::vector{Ok(u"Zweite Zeile muss ein '=' enthalten", u"Fehler in zweiter Zeile:")});
+        std::vector<Message> expected = {Ok(u"Zweite Zeile muss ein '=' enthalten", u"Fehler in zweiter Zeile:")};
+        if (first) expected.insert(expected.begin(), kDiscardQuestion);
+        first = false;
+        EXPECT_EQ(fake.messages, expected);
         EXPECT_EQ(dlg.Report().m_delimiter, ';');
         EXPECT_EQ(dlg.Report().m_lines[2], second.ends_with('\n') ? second : second + "\n");
         EXPECT_EQ(dlg.m_pathShown, u"Varitim: " + PathText(dir / "warn.txt"));
@@ -266,7 +277,9 @@ TEST_F(FileCommands, NewFileWritesTheHeaderAndStartsOver) {
     dlg.OnNewFile();
 
     EXPECT_EQ(fake.messages, std::vector{Ok(u"Varitim_Datum_KSO-Kürzel.txt", u"Empfehlung für den Dateinamen")});
-    EXPECT_EQ(fake.fileDialogs, (std::vector{FileDialogRequest{FileDialogKind::Save, u".txt", u"Text Files (*.txt)|*.txt|"}}));
+    // The dialog asks before an existing file is chosen; this test chose it.
+    EXPECT_EQ(fake.fileDialogs,
+              (std::vector{FileDialogRequest{FileDialogKind::Save, u".txt", u"Text Files (*.txt)|*.txt|", true}}));
     EXPECT_EQ(ReadBytes(path), kHeader);
     EXPECT_EQ(dlg.Report().m_targetFile, path);
     EXPECT_EQ(dlg.Report().m_lastLine, 4);
@@ -289,7 +302,8 @@ TEST_F(FileCommands, NewFileThatCannotBeCreatedChangesNothing) {
     fake.Choose(impossible);
     dlg.OnNewFile();
     EXPECT_EQ(fake.messages, (std::vector{Ok(u"Varitim_Datum_KSO-Kürzel.txt", u"Empfehlung für den Dateinamen"),
-                                          Ok(u"Datei konnte nicht angelegt werden", PathText(impossible))}));
+                                          Ok(u"Die Datei konnte nicht angelegt werden.\r\nDer Ordner existiert nicht.",
+                                             PathText(impossible))}));
     EXPECT_EQ(dlg.Report().m_lines, linesBefore);
     EXPECT_EQ(dlg.Report().m_targetFile, dir / "old.txt");
     EXPECT_EQ(fake.controls, controlsBefore);
@@ -393,8 +407,11 @@ TEST_F(FileCommands, ASaveThatCannotOpenTheTargetTouchesNothing) {
     fs::remove_all(sub);
     fake.messages.clear();
     fake.Type(ControlId::Stb, u"Cas");
+    fake.answers.push_back(MessageAnswer::No);  // no other name
     EXPECT_FALSE(dlg.OnSaveChanges());
-    EXPECT_EQ(fake.messages, std::vector{Ok(u"File konnte nicht geöffnet werden", PathText(path))});
+    EXPECT_EQ(fake.messages, (std::vector{Ok(u"File konnte nicht geöffnet werden\r\nDer Ordner existiert nicht.",
+                                             PathText(path)),
+                                          SaveElsewhereQuestion(PathText(path))}));
     EXPECT_EQ(dlg.m_stb, u"Her") << "nothing was taken from the controls";
     EXPECT_EQ(dlg.Report().m_lines[4], kAlpha + "\n");
 }
@@ -426,14 +443,16 @@ TEST_F(FileCommands, AFailedWriteLeavesThePreviousFileByteForByte) {
     Read(path);
     fake.Type(ControlId::Remark, std::u16string(500, u'r'));
     bool saved = true;
+    fake.answers.push_back(MessageAnswer::No);  // no other name
     {
         FileSizeLimit limit(100);
         saved = dlg.OnSaveChanges();
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(fake.messages, std::vector{Ok(u"Fehler beim Schreiben: der Bericht wurde nicht gespeichert, "
-                                            u"die Datei ist unverändert.",
-                                            PathText(path))});
+    EXPECT_EQ(fake.messages, (std::vector{Ok(u"Fehler beim Schreiben: der Bericht wurde nicht gespeichert, "
+                                             u"die Datei ist unverändert.\r\nDer Datenträger ist voll.",
+                                             PathText(path)),
+                                          SaveElsewhereQuestion(PathText(path))}));
     EXPECT_EQ(ReadBytes(path), before);
     for (const auto& entry : fs::directory_iterator(dir.path())) EXPECT_EQ(entry.path(), path) << "no file left behind";
 }

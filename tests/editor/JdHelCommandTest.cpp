@@ -60,9 +60,9 @@ TEST_F(JdHelCommand, ReadsTheInputsAsTheFormHoldsThem) {
         double jd, raDegrees, decDegrees;      // what the computation must receive
         std::optional<double> wrongDecDegrees;  // a reading the case must tell apart
     } table[] = {
-        {"comma ends the number", {u"2457123,45678", u"17", u"15", u"33", u"6"}, 57123.0, 258.75, 33.1, {}},
-        {"empty text reads 0", {u"", u"17", u"15", u"33", u"6"}, 0.0, 258.75, 33.1, {}},
-        {"text without a number reads 0", {u"JD 2457123.4", u"17", u"15", u"33", u"6"}, 0.0, 258.75, 33.1, {}},
+        // A decimal comma reads as the point, as the save writes it.
+        {"decimal comma", {u"2457123,45678", u"17", u"15", u"33", u"6"}, 57123.45678, 258.75, 33.1, {}},
+        {"reduced with comma", {u"  57123,45678", u"17", u"15", u"33", u"6"}, 57123.45678, 258.75, 33.1, {}},
         {"above 2400000 reduced", {u"2400000.5", u"17", u"15", u"33", u"6"}, 0.5, 258.75, 33.1, {}},
         {"-7 h is 17 h", {u"57123.45678", u"-7", u"0", u"33", u"6"}, 57123.45678, 255.0, 33.1, {}},
         {"0 deg 60 min is 1 deg", {u"57123.45678", u"17", u"15", u"0", u"60"}, 57123.45678, 258.75, 1.0, {}},
@@ -81,6 +81,44 @@ TEST_F(JdHelCommand, ReadsTheInputsAsTheFormHoldsThem) {
         }
     }
     EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(JdHelCommand, AJdThatIsNoNumberChangesNothingAndSaysSo) {
+    for (const std::u16string jd : {u"", u"   ", u"JD 2457123.4", u"abc", u"-"}) {
+        SCOPED_TRACE(U8(jd));
+        fake.messages.clear();
+        Type({jd, u"17", u"15", u"33", u"6"});
+        fake.Type(ControlId::JdHel, u"57000.1");
+        dlg.OnComputeJdHel();
+        EXPECT_EQ(fake.messages, std::vector{Ok(u"JD geozentrisch ist keine Zahl.", u"JD hel berechnen")});
+        EXPECT_EQ(dlg.m_jdHel, u"57000.1");
+    }
+}
+
+TEST_F(JdHelCommand, CoordinatesNeverTypedAreAskedAbout) {
+    const FakeServices::Message question{u"Es wurden keine Koordinaten eingegeben (RA 0 h 0 min, DE 0° 0′).\r\n"
+                           u"Trotzdem JD hel berechnen?",
+                           u"JD hel berechnen", MessageButtons::YesNo, MessageIcon::None, MessageDefault::No};
+    const struct {
+        Typed typed;
+        bool asked;
+    } cases[] = {
+        {{u"57123.45678", u"0", u"0", u"0", u"0"}, true},
+        {{u"57123.45678", u"0", u"0", u"-0", u"0"}, false},  // the sign of a southern star was typed
+        {{u"57123.45678", u"0", u"1", u"0", u"0"}, false},
+        {{u"57123.45678", u"0", u"0", u"0", u"0.5"}, false},
+    };
+    for (const auto& c : cases) {
+        for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+            fake.messages.clear();
+            Type(c.typed);
+            fake.Type(ControlId::JdHel, u"x");
+            if (c.asked) fake.answers.push_back(answer);
+            dlg.OnComputeJdHel();
+            EXPECT_EQ(fake.messages, c.asked ? std::vector{question} : std::vector<FakeServices::Message>{});
+            EXPECT_EQ(dlg.m_jdHel == u"x", c.asked && answer == MessageAnswer::No);
+        }
+    }
 }
 
 TEST_F(JdHelCommand, JdOutsideTheSolarTheoryLeavesTheFieldAndSaysSo) {

@@ -24,7 +24,9 @@ std::string Imported(const std::string& stb, const std::string& star, const std:
     return DataLine({{kStb, stb}, {kStar, star}, {kJdHel, date}, {kOb, ob}});
 }
 
-const FileDialogRequest kOneNameDialog{FileDialogKind::Save, u".*", u"Text Files (*.*)|*.*|"};
+const FileDialogRequest kOneNameDialog{.kind = FileDialogKind::Save, .defaultExtension = u".*",
+                                       .filter = u"Text Files (*.*)|*.*|", .title = u"Lichtkurve wählen",
+                                       .acceptLabel = u"Übernehmen"};
 const Message kLengthMessage{u"Geben Sie höchstens 3 Zeichen ein.", u"VaritimCreator", MessageButtons::Ok,
                              MessageIcon::Exclamation};
 

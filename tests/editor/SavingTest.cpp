@@ -169,7 +169,9 @@ TEST_F(Saving, AFolderThatVanishesGivesItsMessageAndTheReportStaysAsItWas) {
         } else {
             fs::rename(folder, moved);
         }
-        expected.push_back(Ok(u"File konnte nicht geöffnet werden", path.u16string()));
+        expected.push_back(Ok(u"File konnte nicht geöffnet werden\r\nDer Ordner existiert nicht.", path.u16string()));
+        expected.push_back(SaveElsewhereQuestion(path.u16string()));
+        harness.fake.answers.push_back(MessageAnswer::No);
 
         EXPECT_FALSE(harness.dlg.OnSaveChanges());
         EXPECT_EQ(harness.fake.messages, expected);
@@ -210,8 +212,13 @@ TEST_F(Saving, ASaveTellsWhatBecameOfTheReportWhenAStepFails) {
         harness.fake.Type(ControlId::Remark, u"neu");
         fileSystem.fails = c.fails;
         fileSystem.steps.clear();
+        harness.fake.answers.push_back(MessageAnswer::No);  // no other name
         EXPECT_FALSE(harness.dlg.OnSaveChanges());
-        EXPECT_EQ(harness.fake.messages, std::vector{Ok(c.message, path.u16string())});
+        // The reason follows on a line of its own, as the system gave it.
+        const std::u16string reason = c.fails.contains("open") ? u"Keine Schreibberechtigung."
+                                                               : u"Der Datenträger meldet einen Lese- oder Schreibfehler.";
+        EXPECT_EQ(harness.fake.messages, (std::vector{Ok(c.message + u"\r\n" + reason, path.u16string()),
+                                                      SaveElsewhereQuestion(path.u16string())}));
         EXPECT_EQ(ReadBytes(path), c.file);
         EXPECT_EQ(std::ranges::count(fileSystem.steps, "sync"), c.stored ? 1 : 0) << "the new report is synced once";
         EXPECT_EQ(harness.dlg.Report().m_lines[4] == AsInTheTable(Alpha("neu")), c.stored);
@@ -260,6 +267,7 @@ TEST_F(Saving, AWritableReportInAReadOnlyFolderIsWrittenInPlace) {
         fake.Choose(locked);
         dlg.OnReadFile();
         fake.Type(ControlId::Remark, u"neu");
+        fake.answers.push_back(MessageAnswer::No);  // no other name
         text += Outcome(dlg.OnSaveChanges(), fake.messages, locked);
         return text;
     });
@@ -270,7 +278,9 @@ TEST_F(Saving, AWritableReportInAReadOnlyFolderIsWrittenInPlace) {
     const std::string names = "folder: locked.txt r.txt\n";
     EXPECT_EQ(*answer, "saved\n" + names + "file:\n" + kHeaderOnDisk + Alpha("Zweite Aufnahme, l\xe4nger als vorher") + kBeta +
                            "\nsaved\n" + names + "file:\n" + kHeaderOnDisk + kBeta + "\n" +
-                           "not saved\nmessage: File konnte nicht geöffnet werden | " + locked.string() + "\n" + names +
+                           "not saved\nmessage: File konnte nicht geöffnet werden\r\nKeine Schreibberechtigung. | " +
+                           locked.string() + "\nmessage: Unter einem anderen Namen speichern? | " + locked.string() +
+                           "\n" + names +
                            "file:\n" + kReport);
 }
 
@@ -305,6 +315,7 @@ TEST_F(Saving, AFullDiskGivesItsMessageAndTheReportStaysAsItWas) {
         harness.fake.Choose(path);
         harness.dlg.OnReadFile();
         harness.fake.Type(ControlId::Remark, std::u16string(800, u'r'));
+        harness.fake.answers.push_back(MessageAnswer::No);  // no other name
         const bool saved = harness.dlg.OnSaveChanges();
         limit.reset();
         std::error_code ec;
@@ -314,7 +325,9 @@ TEST_F(Saving, AFullDiskGivesItsMessageAndTheReportStaysAsItWas) {
     ASSERT_TRUE(answer.has_value());
     const std::string how = answer->substr(0, answer->find('\n'));
     RecordProperty("full_disk", how);
-    EXPECT_EQ(answer->substr(how.size() + 1), "not saved\nmessage: " + U8(kWriteFailed) + " | " + path.string() +
+    EXPECT_EQ(answer->substr(how.size() + 1), "not saved\nmessage: " + U8(kWriteFailed) +
+                                                 "\r\nDer Datenträger ist voll. | " + path.string() +
+                                                 "\nmessage: Unter einem anderen Namen speichern? | " + path.string() +
                                                  "\nfolder: r.txt\nfile:\n" + kReport);
 }
 

@@ -50,6 +50,14 @@ public:
 inline FakeServices::Message ExchangeFailure(std::u16string text) {
     return {std::move(text), u"VaritimCreator", MessageButtons::Ok, MessageIcon::Exclamation};
 }
+// The question before unsaved changes are thrown away.
+inline const FakeServices::Message kDiscardQuestion{u"Der Bericht hat ungespeicherte Änderungen. Verwerfen?",
+                                                    u"VaritimCreator", MessageButtons::YesNo, MessageIcon::None,
+                                                    MessageDefault::No};
+// The question after a save failed.
+inline FakeServices::Message SaveElsewhereQuestion(std::u16string caption) {
+    return {u"Unter einem anderen Namen speichern?", std::move(caption), MessageButtons::YesNo};
+}
 // A message box with an OK button.
 inline FakeServices::Message Ok(std::u16string text, std::u16string caption) {
     return {std::move(text), std::move(caption), MessageButtons::Ok};
@@ -77,3 +85,13 @@ protected:
 };
 
 }  // namespace varitim::testing
+
+namespace varitim {
+// How GoogleTest shows a message box in a failure.
+inline void PrintTo(const MessageRequest& m, std::ostream* os) {
+    *os << ::testing::PrintToString(m.text) << " / " << ::testing::PrintToString(m.caption)
+        << (m.buttons == MessageButtons::YesNo ? " [Ja/Nein" : " [OK")
+        << (m.defaultButton == MessageDefault::No && m.buttons == MessageButtons::YesNo ? ", Nein vorbelegt" : "")
+        << (m.icon == MessageIcon::Exclamation ? ", !" : "") << "]";
+}
+}  // namespace varitim

@@ -22,7 +22,15 @@ public:
     std::u16string ControlText(ControlId id) override { return controls[id]; }
     void SetControlText(ControlId id, std::u16string_view text) override {
         controls[id] = text;
+        pushed[id] = text;
         ++pushes;
+    }
+    bool EditedSincePush() override {
+        for (const auto& [id, text] : controls) {
+            const auto found = pushed.find(id);
+            if (found == pushed.end() ? !text.empty() : found->second != text) return true;
+        }
+        return false;
     }
     void ReportExchangeFailure(ControlId id, const std::u16string& message) override {
         MessageBox(message, std::u16string(u"VaritimCreator"), MessageButtons::Ok, MessageIcon::Exclamation);
@@ -33,8 +41,9 @@ public:
 
     // --- message boxes ---
     MessageAnswer MessageBox(const std::u16string& text, const std::u16string& caption, MessageButtons buttons,
-                             MessageIcon icon) override {
-        messages.push_back({text, caption, buttons, icon});
+                             MessageIcon icon = MessageIcon::None,
+                             MessageDefault defaultButton = MessageDefault::Yes) override {
+        messages.push_back({text, caption, buttons, icon, defaultButton});
         if (whileMessageOpen) whileMessageOpen(messages.back());
         if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
         if (answers.empty()) {
@@ -73,6 +82,7 @@ public:
     }
 
     std::map<ControlId, std::u16string> controls;
+    std::map<ControlId, std::u16string> pushed;  // what the last push wrote into each control
     int pushes = 0;
     std::vector<ControlId> focused;
     std::vector<Message> messages;
@@ -89,3 +99,4 @@ public:
 };
 
 }  // namespace varitim::testing
+
