@@ -9,7 +9,9 @@ bool CReportEditorDlg::OnCommand(ControlId id) {
     // in the window) go with the step after them.
     const bool undo = id == ControlId::Undo;
     if (!undo) m_report.CloseStep(Columns(), m_shownLine, m_shownLastLine, false, true);
-    const LineFields formBefore = Columns();
+    // The form as the observer sees it, typing included: a step back brings
+    // that back.
+    const LineFields formBefore = ColumnsAsShown(m_services);
     const int shownLine = m_shownLine;
     const int shownLastLine = m_shownLastLine;
     const bool handled = RunCommand(id);

@@ -106,6 +106,18 @@ void PushForm(const ReportForm& form, IFormControls& controls) {
     }
 }
 
+std::array<std::u16string, kColumns> ColumnsAsShown(IFormControls& controls) {
+    std::array<std::u16string, kColumns> columns;
+    for (ControlId id : kExchangeOrder) {
+        const Binding binding = *BindingOf(id);
+        const auto* field = std::get_if<TextField>(&binding);
+        if (!field) continue;
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            if (ReportForm::kColumnFields[k] == field->member) columns[k] = controls.ControlText(id);
+    }
+    return columns;
+}
+
 std::vector<ControlId> PullForm(ReportForm& form, IFormControls& controls) {
     std::vector<ControlId> failed;
     for (ControlId id : kExchangeOrder) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,9 @@ void PushForm(const ReportForm& form, IFormControls& controls);
 // value all the same. Answers the controls whose check failed, in exchange
 // order (empty when every check passed).
 std::vector<ControlId> PullForm(ReportForm& form, IFormControls& controls);
+
+// The sixteen column fields as the controls show them now, without checks
+// and without changing any member.
+std::array<std::u16string, kColumns> ColumnsAsShown(IFormControls& controls);
 
 }  // namespace varitim

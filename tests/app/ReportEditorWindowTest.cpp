@@ -255,6 +255,7 @@ private slots:
     void everyButtonRunsItsCommand();
     void typicalRoadFromNewFileToReadingItBack();
     void enterInAFieldGoesOnAndOnAButtonPressesIt();
+    void undoTakesBackACommandAndCtrlZStaysWithTheField();
     void enterInTheRemarkInsertsALineBreak();
     void closingWithoutAQuestion_data();
     void closingWithoutAQuestion();
@@ -427,6 +428,42 @@ void ReportEditorWindowTest::enterInAFieldGoesOnAndOnAButtonPressesIt() {
             CheckCalm(h);
         }
     }
+}
+
+void ReportEditorWindowTest::undoTakesBackACommandAndCtrlZStaysWithTheField() {
+    WindowHarness h;
+    h.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.window));
+    // Two lines, "Her" and "Cas", the second one current; "Clr Zeile" takes it out.
+    h.Click(ControlId::NewLineCopy);
+    h.Type(ControlId::Stb, QStringLiteral("Her"));
+    h.Click(ControlId::NextLine);
+    h.Type(ControlId::Stb, QStringLiteral("Cas"));
+    h.Click(ControlId::PreviousLine);
+    h.Click(ControlId::NextLine);
+    QCOMPARE(h.Text(ControlId::Stb), QStringLiteral("Cas"));
+    h.Click(ControlId::ClearLine);
+    QVERIFY(!h.Text(ControlId::Preview).contains(QStringLiteral("Cas|")));
+    // Ctrl+Z in a field undoes the typing there, not the command.
+    QLineEdit* star = h.Edit(ControlId::StarName);
+    star->setFocus();
+    QTest::keyClicks(star, QStringLiteral("AR"));
+    QTest::keyClick(star, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(star->text(), QString());
+    QVERIFY(!h.Text(ControlId::Preview).contains(QStringLiteral("Cas|")));
+    // Ctrl+Alt+Z, from within the field, takes back "Clr Zeile". (The text a
+    // keyboard gives with Ctrl is a control character, not the letter.)
+    QTest::sendKeyEvent(QTest::Click, star, Qt::Key_Z, QString(QChar(0x1a)), Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(h.Text(ControlId::Preview).contains(QStringLiteral("[05] Cas|")));
+    QCOMPARE(h.Text(ControlId::ShownLastLine), QStringLiteral("5"));
+    // The button takes back the step before: "Vorherige Zeile" storing "Cas".
+    h.Click(ControlId::Undo);
+    QVERIFY(!h.Text(ControlId::Preview).contains(QStringLiteral("Cas|")));
+    QVERIFY(h.Text(ControlId::Preview).contains(QStringLiteral("[04] Her|")));
+    QCOMPARE(h.Text(ControlId::Stb), QStringLiteral("Cas"));  // the form as it was before that step
+    QCOMPARE(h.window.Button(ControlId::Undo)->text(), QStringLiteral("Rückgängig"));
+    ExpectMessages(h, {});
+    CheckCalm(h);
 }
 
 void ReportEditorWindowTest::enterInTheRemarkInsertsALineBreak() {

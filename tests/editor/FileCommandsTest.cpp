@@ -95,6 +95,19 @@ TEST_F(FileCommands, ReadsLinesAsTheFileHoldsThem) {
     }
 }
 
+TEST_F(FileCommands, LinesSplitOnReadingAreTold) {
+    const std::string longLine(2000, 'x');
+    const fs::path path =
+        MakeFile("lang.txt", kHeader + longLine + "\r\n" + kAlpha + "\r\n" + longLine + "\r\n" + longLine + "\r\n");
+    Read(path);
+    // Three file lines of 2000 bytes, each in three pieces: the table keeps them
+    // as read, and the observer is told which lines they were.
+    EXPECT_EQ(dlg.Report().m_lastLine, 3 + 3 + 1 + 3 + 3 + 1);
+    EXPECT_EQ(fake.messages, std::vector{Ok(u"3 Zeilen der Datei waren länger als 899 Zeichen und wurden geteilt "
+                                            u"(Zeilen 4, 6, 7).",
+                                            PathText(path))});
+}
+
 TEST_F(FileCommands, RefusedReadsChangeNothing) {
     Read(MakeFile("good.txt", kHeader + kAlpha + "\r\n"));
     const auto linesBefore = dlg.Report().m_lines;

@@ -223,10 +223,35 @@ TEST_F(CoordinatesOfAStar, NoQuestionWhereTheyBelongToTheLinesStar) {
         EXPECT_TRUE(fake.messages.empty());
     }
 
-    // Blanks around the name do not make another star.
-    fake.Type(ControlId::StarName, u" RZ  ");
+    // White space around the name does not make another star, as loading a
+    // line would remove it.
+    for (const std::u16string name : {u" RZ  ", u"\tRZ", u"RZ\t\u00a0", u"\u3000RZ"}) {
+        fake.Type(ControlId::StarName, name);
+        dlg.OnComputeJdHel();
+        EXPECT_TRUE(fake.messages.empty()) << U8(name);
+    }
+}
+
+TEST_F(JdHelCommand, ANameOfWhiteSpaceAloneIsNoStar) {
+    // Coordinates typed for a line whose star name is only a tab belong to no
+    // star, and go to the first star typed after them without a question.
+    Type({u"2457123.45678", u"17", u"15", u"33", u"6"});
+    fake.Type(ControlId::Stb, u" ");
+    fake.Type(ControlId::StarName, u"\t");
+    dlg.OnComputeJdHel();
+    fake.Type(ControlId::Stb, u"Cas");
+    fake.Type(ControlId::StarName, u"RZ");
     dlg.OnComputeJdHel();
     EXPECT_TRUE(fake.messages.empty());
+    // And the question names stars without their white space.
+    fake.Type(ControlId::Stb, u"\tHe");
+    fake.Type(ControlId::StarName, u"\tAR ");
+    fake.answers.push_back(MessageAnswer::No);
+    dlg.OnComputeJdHel();
+    const FakeServices::Message question{
+        u"Die Koordinaten wurden für Cas RZ eingegeben; diese Zeile gilt He AR.\r\nTrotzdem JD hel berechnen?",
+        u"JD hel berechnen", MessageButtons::YesNo};
+    EXPECT_EQ(fake.messages, std::vector{question});
 }
 
 TEST_F(JdHelCommand, CoordinatesTypedWithoutAStarBelongToTheFirstStarTypedAfter) {

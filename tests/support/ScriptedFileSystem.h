@@ -18,13 +18,14 @@ class ScriptedFileSystem : public FileSystem {
 public:
     std::vector<std::string> steps;          // every call, in order
     std::map<std::string, std::errc> fails;  // steps that fail, and how
+    std::filesystem::path failOnlyIn;        // set: creating and opening fail only in this folder
 
     std::optional<Handle> CreateExclusive(const std::filesystem::path& path, std::error_code& ec) override {
-        if (Fails("create", ec)) return std::nullopt;
+        if (Fails("create", ec, path)) return std::nullopt;
         return m_real.CreateExclusive(path, ec);
     }
     std::optional<Handle> OpenExisting(const std::filesystem::path& path, std::error_code& ec) override {
-        if (Fails("open", ec)) return std::nullopt;
+        if (Fails("open", ec, path)) return std::nullopt;
         return m_real.OpenExisting(path, ec);
     }
     bool Write(Handle file, std::string_view bytes, std::error_code& ec) override {
@@ -59,10 +60,11 @@ public:
     }
 
 private:
-    bool Fails(const std::string& step, std::error_code& ec) {
+    bool Fails(const std::string& step, std::error_code& ec, const std::filesystem::path& path = {}) {
         steps.push_back(step);
         const auto failure = fails.find(step);
         if (failure == fails.end()) return false;
+        if (!failOnlyIn.empty() && !path.empty() && path.parent_path() != failOnlyIn) return false;
         ec = std::make_error_code(failure->second);
         return true;
     }

@@ -1,0 +1,295 @@
+// What keeps a report from being lost: the question before unsaved changes go,
+// the steps back, the question when another program changed the file, and
+// another name when a save fails.
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "support/EditorFixture.h"
+#include "report/NumberText.h"
+#include "support/ScriptedFileSystem.h"
+
+namespace varitim::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Message = FakeServices::Message;
+
+// Lines as the editor writes them, which the form check finds nothing in.
+std::string Line(const std::string& stb, const std::string& star, const std::string& jdHel, const std::string& remark) {
+    return DataLine({{0, stb}, {1, star}, {2, "min"}, {4, jdHel}, {5, "0.0004"}, {9, "C"}, {12, "212"}, {13, "XKW"},
+                     {15, remark}},
+                    "  ");
+}
+const std::string kAlpha = Line("Her", "AR", "57123.45876", "Alpha");
+const std::string kBeta = Line("Cas", "RZ", "57130.2", "Beta");
+const std::string kGamma = Line("Lyr", "RR", "57140.3", "Gamma");
+const std::string kReport = kHeaderOnDisk + kAlpha + "\r\n" + kBeta + "\r\n" + kGamma + "\r\n";
+
+class Unsaved : public EditorTest {
+protected:
+    fs::path Report(const std::string& name = "r.txt", const std::string& bytes = kReport) {
+        const fs::path path = dir / name;
+        WriteBytes(path, bytes);
+        return path;
+    }
+    void Read(const fs::path& path) {
+        fake.Choose(path);
+        dlg.OnCommand(ControlId::ReadFile);
+    }
+    // Everything an undo restores.
+    struct State {
+        ReportDocument report;
+        LineFields form;
+        std::u16string shownLine, shownLastLine, preview;
+        bool operator==(const State&) const = default;
+    };
+    State Now() {
+        return {dlg.Report(), dlg.Columns(), Shown(ControlId::ShownLine), Shown(ControlId::ShownLastLine),
+                Shown(ControlId::Preview)};
+    }
+};
+
+TEST_F(Unsaved, ReadingOrCreatingOverUnsavedChangesAsksFirst) {
+    const fs::path first = Report("first.txt");
+    const fs::path second = Report("second.txt", kHeaderOnDisk + kBeta + "\r\n");
+    const struct {
+        const char* what;
+        std::function<void(EditorHarness&)> change;  // nothing: nothing is unsaved
+    } changes[] = {
+        {"nothing changed", nullptr},
+        {"a line stored",
+         [](EditorHarness& h) { h.fake.Type(ControlId::Remark, u"neu"), h.dlg.OnCommand(ControlId::NextLine); }},
+        {"a field typed", [](EditorHarness& h) { h.fake.Type(ControlId::Phase, u"max"); }},
+        {"the form changed", [](EditorHarness& h) { h.dlg.OnCommand(ControlId::DirectiveTyp); }},
+        {"a line taken out", [](EditorHarness& h) { h.dlg.OnCommand(ControlId::ClearLine); }},
+    };
+    for (const auto& c : changes) {
+        for (const ControlId command : {ControlId::ReadFile, ControlId::NewFile}) {
+            for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+                SCOPED_TRACE(std::string(c.what) + (command == ControlId::ReadFile ? ", read" : ", new") +
+                             (answer == MessageAnswer::Yes ? ", Yes" : ", No"));
+                EditorHarness h;
+                h.fake.Choose(first);
+                h.dlg.OnCommand(ControlId::ReadFile);
+                ASSERT_FALSE(h.dlg.HasUnsavedChanges());
+                const bool unsaved = c.change != nullptr;
+                if (unsaved) c.change(h);
+                EXPECT_EQ(h.dlg.HasUnsavedChanges(), unsaved);
+                const ReportDocument before = h.dlg.Report();
+                h.fake.messages.clear();
+                h.fake.fileDialogs.clear();
+                if (unsaved) h.fake.answers.push_back(answer);
+                const fs::path chosen = command == ControlId::ReadFile ? second : dir / "new.txt";
+                h.fake.Choose(chosen);
+                h.dlg.OnCommand(command);
+                const bool goesOn = !unsaved || answer == MessageAnswer::Yes;
+                if (unsaved) {
+                    ASSERT_FALSE(h.fake.messages.empty());
+                    EXPECT_EQ(h.fake.messages.front(), kDiscardQuestion);
+                }
+                EXPECT_EQ(h.fake.fileDialogs.size(), goesOn ? 1u : 0u);
+                if (goesOn) {
+                    EXPECT_EQ(h.dlg.Report().m_targetFile, chosen);
+                    EXPECT_FALSE(h.dlg.HasUnsavedChanges());
+                } else {
+                    EXPECT_EQ(h.dlg.Report().m_lines, before.m_lines);
+                    EXPECT_EQ(h.dlg.Report().m_targetFile, first);
+                    h.fake.chosenFiles.clear();
+                }
+                fs::remove(dir / "new.txt");
+            }
+        }
+    }
+}
+
+TEST_F(Unsaved, EscapeAbbrechenAndTheCloseBoxAskOnlyWhenSomethingIsUnsaved) {
+    Read(Report());
+    EXPECT_TRUE(dlg.OnCancel());
+    EXPECT_TRUE(fake.messages.empty());
+    fake.Type(ControlId::Remark, u"neu");
+    fake.answers = {MessageAnswer::No, MessageAnswer::Yes};
+    EXPECT_FALSE(dlg.OnCancel());
+    EXPECT_TRUE(dlg.OnCancel());
+    EXPECT_EQ(fake.messages, (std::vector{kDiscardQuestion, kDiscardQuestion}));
+    // Saved, nothing is unsaved any more.
+    fake.messages.clear();
+    ASSERT_TRUE(dlg.OnCommand(ControlId::SaveChanges));
+    EXPECT_TRUE(dlg.OnCancel());
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(Unsaved, EveryCommandThatChangesTheReportOrTheFormIsOneStepBack) {
+    const fs::path folder = dir / "likus";
+    fs::create_directory(folder);
+    for (const char* name : {"Cas_RZ_60001_XKW.jpg", "Dra_AI_60002_XKW.jpg", "Her_AR_60003_XKW.jpg"})
+        WriteBytes(folder / name, "x");
+    const fs::path other = Report("other.txt", kHeaderOnDisk + kGamma + "\r\n");
+    const struct {
+        const char* what;
+        ControlId command;
+        std::function<void(FakeServices&)> prepare;
+    } cases[] = {
+        {"Clr Zeile", ControlId::ClearLine, nullptr},
+        {"neue Zeile, Kopie", ControlId::NewLineCopy, nullptr},
+        {"fill-down", ControlId::FillCamera,
+         [](FakeServices& f) { f.Type(ControlId::Camera, u"ST-8"), f.answers.push_back(MessageAnswer::Yes); }},
+        {"folder import", ControlId::FromAllLightCurves,
+         [&](FakeServices& f) { f.Choose(folder / "Cas_RZ_60001_XKW.jpg"); }},
+        {"name import", ControlId::FromLightCurveName,
+         [&](FakeServices& f) { f.Choose(folder / "Dra_AI_60002_XKW.jpg"), f.answers.push_back(MessageAnswer::Yes); }},
+        {"navigation storing an edit", ControlId::NextLine, [](FakeServices& f) { f.Type(ControlId::Remark, u"neu"); }},
+        {"reading a file", ControlId::ReadFile, [&](FakeServices& f) { f.Choose(other); }},
+        {"creating a file", ControlId::NewFile, [&](FakeServices& f) { f.Choose(dir / "created.txt"); }},
+        {"a directive", ControlId::DirectiveEpo, nullptr},
+        {"a phase", ControlId::PhaseMax, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorHarness h;
+        h.fake.Choose(Report());
+        h.dlg.OnCommand(ControlId::ReadFile);
+        h.dlg.OnCommand(ControlId::NextLine);  // line 5, so that moves and copies show
+        const State before{h.dlg.Report(), h.dlg.Columns(), h.fake.controls[ControlId::ShownLine],
+                           h.fake.controls[ControlId::ShownLastLine], h.fake.controls[ControlId::Preview]};
+        const std::size_t steps = h.dlg.Edited().UndoSteps();
+        if (c.prepare) c.prepare(h.fake);
+        h.dlg.OnCommand(c.command);
+        ASSERT_EQ(h.dlg.Edited().UndoSteps(), steps + 1) << "one step for the command";
+        h.fake.answers.clear();
+        h.dlg.OnCommand(ControlId::Undo);
+        const State after{h.dlg.Report(), h.dlg.Columns(), h.fake.controls[ControlId::ShownLine],
+                          h.fake.controls[ControlId::ShownLastLine], h.fake.controls[ControlId::Preview]};
+        EXPECT_EQ(after.report.m_lines, before.report.m_lines);
+        EXPECT_EQ(after.report.m_currentLine, before.report.m_currentLine);
+        EXPECT_EQ(after.report.m_lastLine, before.report.m_lastLine);
+        EXPECT_EQ(after.report.m_targetFile, before.report.m_targetFile);
+        EXPECT_EQ(after.form, before.form);
+        EXPECT_EQ(after.shownLine, before.shownLine);
+        EXPECT_EQ(after.shownLastLine, before.shownLastLine);
+        EXPECT_EQ(after.preview, before.preview);
+        fs::remove(dir / "created.txt");
+    }
+}
+
+TEST_F(Unsaved, StepsGoBackOneByOneAndASaveStaysOnDisk) {
+    const fs::path path = Report();
+    Read(path);
+    const ReportDocument read = dlg.Report();
+    dlg.OnCommand(ControlId::ClearLine);                   // Alpha out
+    const ReportDocument cleared = dlg.Report();
+    fake.Type(ControlId::Remark, u"geändert");
+    dlg.OnCommand(ControlId::NextLine);                    // Beta's remark changed
+    ASSERT_TRUE(dlg.OnCommand(ControlId::SaveChanges));   // a save is no step of its own
+    const std::string saved = ReadBytes(path);
+    dlg.OnCommand(ControlId::Undo);
+    EXPECT_EQ(dlg.Report().m_lines, cleared.m_lines);
+    EXPECT_EQ(dlg.Report().m_currentLine, cleared.m_currentLine);
+    EXPECT_TRUE(dlg.HasUnsavedChanges());
+    dlg.OnCommand(ControlId::Undo);
+    EXPECT_EQ(dlg.Report().m_lines, read.m_lines);
+    EXPECT_EQ(dlg.Report().m_lastLine, read.m_lastLine);
+    EXPECT_EQ(ReadBytes(path), saved) << "undo never touches the file";
+    // Back at the start of the steps: nothing more happens.
+    while (dlg.Edited().CanUndo()) dlg.OnCommand(ControlId::Undo);
+    const ReportDocument first = dlg.Report();
+    dlg.OnCommand(ControlId::Undo);
+    EXPECT_EQ(dlg.Report().m_lines, first.m_lines);
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(Unsaved, AHundredStepsAreKeptAndTheyKeepOnlyWhatChanged) {
+    std::vector<std::string> lines;
+    for (int k = 4; k <= 199; ++k) lines.push_back(DataLine({{0, "Her"}, {1, "AR"}, {15, std::string(700, 'r')}}));
+    SetReport(lines, 4);
+    for (int i = 0; i < 100; ++i) {
+        fake.Type(ControlId::Remark, u"Schritt " + FormatInteger(i));
+        dlg.OnCommand(i % 2 == 0 ? ControlId::NextLine : ControlId::PreviousLine);
+    }
+    EXPECT_EQ(dlg.Edited().UndoSteps(), 100u);
+    // Each step keeps the few bytes that changed, not the 700-byte remark.
+    EXPECT_LT(dlg.Edited().UndoMemory(), 100u * 1024u);
+    for (int i = 0; i < 100; ++i) dlg.OnCommand(ControlId::Undo);
+    for (int k = 4; k <= 199; ++k)
+        EXPECT_EQ(dlg.Report().m_lines[static_cast<std::size_t>(k)], lines[static_cast<std::size_t>(k - 4)]) << k;
+}
+
+TEST_F(Unsaved, AFileChangedByAnotherProgramIsNotOverwrittenUnasked) {
+    const Message question{u"Die Datei wurde seit dem Lesen von einem anderen Programm geändert.\r\n"
+                           u"Trotzdem überschreiben?",
+                           u"", MessageButtons::YesNo, MessageIcon::None, MessageDefault::No};
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+    } changes[] = {
+        {"longer", [](const fs::path& p) { WriteBytes(p, kReport + "x\r\n"); }},
+        {"same size, other bytes",
+         [](const fs::path& p) {
+             std::string bytes = kReport;
+             bytes[bytes.size() - 3] = 'X';
+             const auto time = fs::last_write_time(p);
+             WriteBytes(p, bytes);
+             fs::last_write_time(p, time);
+         }},
+        {"touched", [](const fs::path& p) { fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5)); }},
+    };
+    for (const auto& c : changes) {
+        for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+            SCOPED_TRACE(std::string(c.what) + (answer == MessageAnswer::Yes ? ", Yes" : ", No"));
+            EditorHarness h;
+            const fs::path path = Report();
+            h.fake.Choose(path);
+            h.dlg.OnCommand(ControlId::ReadFile);
+            // Saving again without a change elsewhere asks nothing.
+            ASSERT_TRUE(h.dlg.OnCommand(ControlId::SaveChanges));
+            ASSERT_TRUE(h.fake.messages.empty());
+            c.change(path);
+            const std::string theirs = ReadBytes(path);
+            h.fake.answers.push_back(answer);
+            h.dlg.OnCommand(ControlId::SaveChanges);
+            Message expected = question;
+            expected.caption = path.u16string();
+            EXPECT_EQ(h.fake.messages, std::vector{expected});
+            if (answer == MessageAnswer::No)
+                EXPECT_EQ(ReadBytes(path), theirs);
+            else
+                EXPECT_EQ(ReadBytes(path), kReport);
+        }
+    }
+}
+
+TEST_F(Unsaved, AFailedSaveOffersAnotherNameAndSavesThereDurably) {
+    const fs::path path = Report();
+    ScriptedFileSystem fileSystem;
+    EditorHarness h(fileSystem);
+    h.fake.Choose(path);
+    h.dlg.OnCommand(ControlId::ReadFile);
+    h.fake.Type(ControlId::Remark, u"neu");
+    // The report's own folder takes nothing, and the report is protected.
+    fileSystem.fails = {{"create", std::errc::read_only_file_system}, {"open", std::errc::read_only_file_system}};
+    fileSystem.failOnlyIn = dir.path();
+    fs::create_directory(dir / "elsewhere");
+    const fs::path elsewhere = dir / "elsewhere" / "r.txt";
+    h.fake.answers.push_back(MessageAnswer::Yes);
+    h.fake.Choose(elsewhere);
+    EXPECT_TRUE(h.dlg.OnCommand(ControlId::SaveChanges));
+    EXPECT_EQ(h.fake.messages, (std::vector{Ok(u"File konnte nicht geöffnet werden\r\nDer Datenträger ist schreibgeschützt.",
+                                               path.u16string()),
+                                            SaveElsewhereQuestion(path.u16string())}));
+    ASSERT_EQ(h.fake.fileDialogs.size(), 2u);
+    EXPECT_EQ(h.fake.fileDialogs.back().kind, FileDialogKind::Save);
+    EXPECT_TRUE(h.fake.fileDialogs.back().confirmOverwrite);
+    EXPECT_EQ(h.dlg.Report().m_targetFile, elsewhere);
+    EXPECT_EQ(h.dlg.m_pathShown, u"Varitim: " + elsewhere.u16string());
+    EXPECT_EQ(ReadBytes(path), kReport);
+    EXPECT_EQ(ReadBytes(elsewhere), kHeaderOnDisk + Line("Her", "AR", "57123.45876", "neu") + "\r\n" + kBeta + "\r\n" +
+                                        kGamma + "\r\n");
+    // The same durable way: written beside, synced, put in place, the folder synced.
+    EXPECT_EQ(std::ranges::count(fileSystem.steps, "sync folder"), 1);
+    EXPECT_FALSE(h.dlg.HasUnsavedChanges());
+}
+
+}  // namespace
+}  // namespace varitim::testing
