@@ -156,6 +156,8 @@ TEST_F(Unsaved, EveryCommandThatChangesTheReportOrTheFormIsOneStepBack) {
                            h.fake.controls[ControlId::ShownLastLine], h.fake.controls[ControlId::Preview]};
         const std::size_t steps = h.dlg.Edited().UndoSteps();
         if (c.prepare) c.prepare(h.fake);
+        // The form comes back as the observer saw it, with what was typed.
+        const LineFields shown = ColumnsAsShown(h.fake);
         h.dlg.OnCommand(c.command);
         ASSERT_EQ(h.dlg.Edited().UndoSteps(), steps + 1) << "one step for the command";
         h.fake.answers.clear();
@@ -166,7 +168,7 @@ TEST_F(Unsaved, EveryCommandThatChangesTheReportOrTheFormIsOneStepBack) {
         EXPECT_EQ(after.report.m_currentLine, before.report.m_currentLine);
         EXPECT_EQ(after.report.m_lastLine, before.report.m_lastLine);
         EXPECT_EQ(after.report.m_targetFile, before.report.m_targetFile);
-        EXPECT_EQ(after.form, before.form);
+        EXPECT_EQ(after.form, shown);
         EXPECT_EQ(after.shownLine, before.shownLine);
         EXPECT_EQ(after.shownLastLine, before.shownLastLine);
         EXPECT_EQ(after.preview, before.preview);
