@@ -1,18 +1,28 @@
 // Every performance target of the editor, measured in one run.
 //
 // Each target is a ratio: what a command costs against a floor that the same
-// machine needs anyway (one full update of the preview, reading the bytes of
-// a file, writing and syncing them). The two sides of a ratio run
-// alternately, pair after pair, so that whatever the machine does meanwhile
-// weighs on both alike; the result is the minimum and the median of the
-// per-pair ratios. Everything runs in the real window, offscreen unless
-// QT_QPA_PLATFORM says otherwise, and every side ends with the window painted.
+// machine needs anyway for the same result (one full update of the preview,
+// reading the bytes of a file, writing them durably, the same form on the
+// screen with nothing behind it). The two sides of a ratio run alternately,
+// pair after pair, so that whatever the machine does meanwhile weighs on both
+// alike; the result is the minimum and the median of the per-pair ratios.
+// Everything runs in the real window, offscreen unless QT_QPA_PLATFORM says
+// otherwise, and every side ends with the window painted.
 //
 //   varitim_paired_bench [--pairs N] [--startups N] [--filter TEXT]
 //
-// The start-up rows start the editor and a bare Qt dialog as whole processes
-// (the two probe programs beside this one) and compare their CPU time and
-// peak memory.
+// The floors sit at the limit of what the result needs, so a ratio near 1
+// means the editor adds next to nothing:
+// - saving: the same bytes written to a new file, synced, renamed over the
+//   old one and the folder synced, which is what a save must do to be durable;
+// - start-up: the editor and the bare form probe run as whole processes and
+//   their CPU time and peak memory compared. The probe builds the window's
+//   form from the same form file with the code uic generates, on a plain
+//   dialog without editor or services, and paints it once as the editor does.
+//
+// A new row is one call in Bench::Run: a Command(...) for a command on the
+// window, MeasurePairs with two Sides for anything else, or a pair of probe
+// programs beside this one for a whole process.
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -268,10 +278,14 @@ ProcessCost RunProcess(const std::string& program) {
     return cost;
 }
 
+// The probe programs of the start-up rows, beside this one.
+constexpr const char* kEditorProbe = "varitim_startup_probe";
+constexpr const char* kFloorProbe = "bare_form_probe";
+
 std::vector<Result> MeasureStartUp(int runs) {
     const std::string folder = QCoreApplication::applicationDirPath().toStdString();
-    const std::string editor = folder + "/varitim_startup_probe";
-    const std::string bare = folder + "/bare_dialog_probe";
+    const std::string editor = folder + "/" + kEditorProbe;
+    const std::string bare = folder + "/" + kFloorProbe;
     std::vector<double> cpuRatios, memoryDifferences, editorCpu, bareCpu, editorMemory, bareMemory;
     bool ok = true;
     for (int i = 0; i < runs && ok; ++i) {
@@ -291,8 +305,9 @@ std::vector<Result> MeasureStartUp(int runs) {
         editorMemory.push_back(e.peakMiB);
         bareMemory.push_back(b.peakMiB);
     }
-    Result cpu("start-up to the first painted window (CPU time)", "a bare Qt dialog with one button", 1.15);
-    Result memory("peak memory at start-up", "the same bare dialog", 5.0, true);
+    Result cpu("start-up to the first painted window (CPU time)",
+               "the same form from its form file on a plain dialog", 1.05);
+    Result memory("peak memory at start-up", "the same form on a plain dialog", 5.0, true);
     if (!ok) {
         cpu.note = memory.note = "a probe program failed to start or to end cleanly";
         return {cpu, memory};
@@ -445,25 +460,34 @@ private:
             // The line the form edits is complete, so the check before saving finds nothing.
             const std::filesystem::path copy = m_fixture.path(QStringLiteral("Kopie.txt")).toStdString();
             const std::filesystem::path fresh = m_fixture.path(QStringLiteral("Kopie.txt.neu")).toStdString();
-            const Side floor{nullptr, [&] {
-                                 const std::string& bytes = m_fixture.bytes();
-#ifndef _WIN32
-                                 const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                                 if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) !=
-                                                   static_cast<ssize_t>(bytes.size()) ||
-                                     ::fsync(fd) != 0 || ::close(fd) != 0)
-                                     std::abort();
-#endif
-                                 std::filesystem::rename(fresh, copy);
-                             }};
+            const Side floor{nullptr, [&] { WriteDurably(m_fixture.bytes(), fresh, copy); }};
             const Side side{nullptr, [&w] {
                                 w.Click(ControlId::SaveChanges);
                                 w.Paint();
                             }};
-            Add(MeasurePairs(saving, "writing the same bytes to a new file, syncing and renaming it", 1.5,
+            Add(MeasurePairs(saving, "the same bytes: new file, fsync, rename, fsync of the folder", 1.15,
                              m_options.pairs, side, floor),
                 w);
         }
+    }
+
+    // The floor of saving: what any save must do so that the new report
+    // survives a power cut, and nothing more. The file's data reach the disk
+    // before the rename; the folder's entry after it.
+    static void WriteDurably(const std::string& bytes, const std::filesystem::path& fresh,
+                             const std::filesystem::path& target) {
+#ifndef _WIN32
+        const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0)
+            std::abort();
+        std::filesystem::rename(fresh, target);
+        const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        if (folder < 0 || ::fsync(folder) != 0 || ::close(folder) != 0) std::abort();
+#else
+        (void)bytes;
+        std::filesystem::rename(fresh, target);
+#endif
     }
 
     const Options& m_options;
