@@ -18,7 +18,9 @@
 // - start-up: the editor and the bare form probe run as whole processes and
 //   their CPU time and peak memory compared. The probe builds the window's
 //   form from the same form file with the code uic generates, on a plain
-//   dialog without editor or services, and paints it once as the editor does.
+//   dialog without editor or services, opens it as large as the editor's
+//   window opens and ends after its first paint, as the editor's probe does.
+//   Offscreen, both run on a screen large enough for the whole form.
 //
 // A new row is one call in Bench::Run: a Command(...) for a command on the
 // window, MeasurePairs with two Sides for anything else, or a pair of probe
@@ -30,6 +32,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -251,9 +254,12 @@ struct ProcessCost {
     bool ok = false;
 };
 
-ProcessCost RunProcess(const std::string& program) {
+ProcessCost RunProcess(const std::string& program, const std::vector<std::string>& args = {}) {
     ProcessCost cost;
 #ifndef _WIN32
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid < 0) return cost;
     if (pid == 0) {
@@ -262,7 +268,7 @@ ProcessCost RunProcess(const std::string& program) {
             dup2(null, 1);
             dup2(null, 2);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
@@ -274,6 +280,7 @@ ProcessCost RunProcess(const std::string& program) {
     cost.peakMiB = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 #else
     (void)program;
+    (void)args;
 #endif
     return cost;
 }
@@ -282,20 +289,36 @@ ProcessCost RunProcess(const std::string& program) {
 constexpr const char* kEditorProbe = "varitim_startup_probe";
 constexpr const char* kFloorProbe = "bare_form_probe";
 
+// Offscreen, the probes get a screen that holds the whole form, as most
+// desktops do: on the platform's small default screen each window would be
+// cut to the screen in its own way, and the two would paint different areas.
+void GiveTheProbesALargeScreen() {
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + VARITIM_BENCH_SCREEN);
+}
+
 std::vector<Result> MeasureStartUp(int runs) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    GiveTheProbesALargeScreen();
     const std::string folder = QCoreApplication::applicationDirPath().toStdString();
     const std::string editor = folder + "/" + kEditorProbe;
     const std::string bare = folder + "/" + kFloorProbe;
+    // The floor paints as large a window as the editor opens: the editor
+    // gives some fields a width of their own, and the painted area weighs.
+    QProcess sizing;
+    sizing.start(QString::fromStdString(editor), {QStringLiteral("--print-size")});
+    sizing.waitForFinished();
+    const std::vector<std::string> floorArgs{"--size", sizing.readAllStandardOutput().trimmed().toStdString()};
     std::vector<double> cpuRatios, memoryDifferences, editorCpu, bareCpu, editorMemory, bareMemory;
     bool ok = true;
     for (int i = 0; i < runs && ok; ++i) {
         ProcessCost e, b;
         if (i % 2 == 0) {
-            b = RunProcess(bare);
+            b = RunProcess(bare, floorArgs);
             e = RunProcess(editor);
         } else {
             e = RunProcess(editor);
-            b = RunProcess(bare);
+            b = RunProcess(bare, floorArgs);
         }
         ok = e.ok && b.ok && b.cpuMs > 0.0;
         cpuRatios.push_back(ok ? e.cpuMs / b.cpuMs : 0.0);
@@ -305,6 +328,7 @@ std::vector<Result> MeasureStartUp(int runs) {
         editorMemory.push_back(e.peakMiB);
         bareMemory.push_back(b.peakMiB);
     }
+    qputenv("QT_QPA_PLATFORM", platform);
     Result cpu("start-up to the first painted window (CPU time)",
                "the same form from its form file on a plain dialog", 1.05);
     Result memory("peak memory at start-up", "the same form on a plain dialog", 5.0, true);
