@@ -178,7 +178,9 @@ TEST_F(Saving, AFolderThatVanishesGivesItsMessageAndTheReportStaysAsItWas) {
         WriteBytes(path, kReport);
         harness.fake.Choose(path);
         harness.dlg.OnReadFile();
-        harness.fake.Type(ControlId::Stb, u"Lyra");  // too long: the form check tells so
+        // During the save a constellation too long, so that the form check
+        // tells so; before it a valid one, which a pull would take.
+        harness.fake.Type(ControlId::Stb, c.duringTheSave ? u"Lyra" : u"Cas");
         const auto vanish = [&] {
             if (c.removed)
                 fs::remove_all(folder);
