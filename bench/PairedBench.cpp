@@ -1,18 +1,30 @@
 // Every performance target of the editor, measured in one run.
 //
 // Each target is a ratio: what a command costs against a floor that the same
-// machine needs anyway (one full update of the preview, reading the bytes of
-// a file, writing and syncing them). The two sides of a ratio run
-// alternately, pair after pair, so that whatever the machine does meanwhile
-// weighs on both alike; the result is the minimum and the median of the
-// per-pair ratios. Everything runs in the real window, offscreen unless
-// QT_QPA_PLATFORM says otherwise, and every side ends with the window painted.
+// machine needs anyway for the same result (one full update of the preview,
+// reading the bytes of a file, writing them durably, the same form on the
+// screen with nothing behind it). The two sides of a ratio run alternately,
+// pair after pair, so that whatever the machine does meanwhile weighs on both
+// alike; the result is the minimum and the median of the per-pair ratios.
+// Everything runs in the real window, offscreen unless QT_QPA_PLATFORM says
+// otherwise, and every side ends with the window painted.
 //
 //   varitim_paired_bench [--pairs N] [--startups N] [--filter TEXT]
 //
-// The start-up rows start the editor and a bare Qt dialog as whole processes
-// (the two probe programs beside this one) and compare their CPU time and
-// peak memory.
+// The floors sit at the limit of what the result needs, so a ratio near 1
+// means the editor adds next to nothing:
+// - saving: the same bytes written to a new file, synced, renamed over the
+//   old one and the folder synced, which is what a save must do to be durable;
+// - start-up: the editor and the bare form probe run as whole processes and
+//   their CPU time and peak memory compared. The probe builds the window's
+//   form from the same form file with the code uic generates, on a plain
+//   dialog without editor or services, opens it as large as the editor's
+//   window opens and ends after its first paint, as the editor's probe does.
+//   Offscreen, both run on a screen large enough for the whole form.
+//
+// A new row is one call in Bench::Run: a Command(...) for a command on the
+// window, MeasurePairs with two Sides for anything else, or a pair of probe
+// programs beside this one for a whole process.
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,6 +32,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -241,9 +254,12 @@ struct ProcessCost {
     bool ok = false;
 };
 
-ProcessCost RunProcess(const std::string& program) {
+ProcessCost RunProcess(const std::string& program, const std::vector<std::string>& args = {}) {
     ProcessCost cost;
 #ifndef _WIN32
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid < 0) return cost;
     if (pid == 0) {
@@ -252,7 +268,7 @@ ProcessCost RunProcess(const std::string& program) {
             dup2(null, 1);
             dup2(null, 2);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
@@ -264,24 +280,45 @@ ProcessCost RunProcess(const std::string& program) {
     cost.peakMiB = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 #else
     (void)program;
+    (void)args;
 #endif
     return cost;
 }
 
+// The probe programs of the start-up rows, beside this one.
+constexpr const char* kEditorProbe = "varitim_startup_probe";
+constexpr const char* kFloorProbe = "bare_form_probe";
+
+// Offscreen, the probes get a screen that holds the whole form, as most
+// desktops do: on the platform's small default screen each window would be
+// cut to the screen in its own way, and the two would paint different areas.
+void GiveTheProbesALargeScreen() {
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + VARITIM_BENCH_SCREEN);
+}
+
 std::vector<Result> MeasureStartUp(int runs) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    GiveTheProbesALargeScreen();
     const std::string folder = QCoreApplication::applicationDirPath().toStdString();
-    const std::string editor = folder + "/varitim_startup_probe";
-    const std::string bare = folder + "/bare_dialog_probe";
+    const std::string editor = folder + "/" + kEditorProbe;
+    const std::string bare = folder + "/" + kFloorProbe;
+    // The floor paints as large a window as the editor opens: the editor
+    // gives some fields a width of their own, and the painted area weighs.
+    QProcess sizing;
+    sizing.start(QString::fromStdString(editor), {QStringLiteral("--print-size")});
+    sizing.waitForFinished();
+    const std::vector<std::string> floorArgs{"--size", sizing.readAllStandardOutput().trimmed().toStdString()};
     std::vector<double> cpuRatios, memoryDifferences, editorCpu, bareCpu, editorMemory, bareMemory;
     bool ok = true;
     for (int i = 0; i < runs && ok; ++i) {
         ProcessCost e, b;
         if (i % 2 == 0) {
-            b = RunProcess(bare);
+            b = RunProcess(bare, floorArgs);
             e = RunProcess(editor);
         } else {
             e = RunProcess(editor);
-            b = RunProcess(bare);
+            b = RunProcess(bare, floorArgs);
         }
         ok = e.ok && b.ok && b.cpuMs > 0.0;
         cpuRatios.push_back(ok ? e.cpuMs / b.cpuMs : 0.0);
@@ -291,8 +328,10 @@ std::vector<Result> MeasureStartUp(int runs) {
         editorMemory.push_back(e.peakMiB);
         bareMemory.push_back(b.peakMiB);
     }
-    Result cpu("start-up to the first painted window (CPU time)", "a bare Qt dialog with one button", 1.15);
-    Result memory("peak memory at start-up", "the same bare dialog", 5.0, true);
+    qputenv("QT_QPA_PLATFORM", platform);
+    Result cpu("start-up to the first painted window (CPU time)",
+               "the same form from its form file on a plain dialog", 1.05);
+    Result memory("peak memory at start-up", "the same form on a plain dialog", 5.0, true);
     if (!ok) {
         cpu.note = memory.note = "a probe program failed to start or to end cleanly";
         return {cpu, memory};
@@ -445,25 +484,34 @@ private:
             // The line the form edits is complete, so the check before saving finds nothing.
             const std::filesystem::path copy = m_fixture.path(QStringLiteral("Kopie.txt")).toStdString();
             const std::filesystem::path fresh = m_fixture.path(QStringLiteral("Kopie.txt.neu")).toStdString();
-            const Side floor{nullptr, [&] {
-                                 const std::string& bytes = m_fixture.bytes();
-#ifndef _WIN32
-                                 const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                                 if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) !=
-                                                   static_cast<ssize_t>(bytes.size()) ||
-                                     ::fsync(fd) != 0 || ::close(fd) != 0)
-                                     std::abort();
-#endif
-                                 std::filesystem::rename(fresh, copy);
-                             }};
+            const Side floor{nullptr, [&] { WriteDurably(m_fixture.bytes(), fresh, copy); }};
             const Side side{nullptr, [&w] {
                                 w.Click(ControlId::SaveChanges);
                                 w.Paint();
                             }};
-            Add(MeasurePairs(saving, "writing the same bytes to a new file, syncing and renaming it", 1.5,
+            Add(MeasurePairs(saving, "the same bytes: new file, fsync, rename, fsync of the folder", 1.15,
                              m_options.pairs, side, floor),
                 w);
         }
+    }
+
+    // The floor of saving: what any save must do so that the new report
+    // survives a power cut, and nothing more. The file's data reach the disk
+    // before the rename; the folder's entry after it.
+    static void WriteDurably(const std::string& bytes, const std::filesystem::path& fresh,
+                             const std::filesystem::path& target) {
+#ifndef _WIN32
+        const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0)
+            std::abort();
+        std::filesystem::rename(fresh, target);
+        const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        if (folder < 0 || ::fsync(folder) != 0 || ::close(folder) != 0) std::abort();
+#else
+        (void)bytes;
+        std::filesystem::rename(fresh, target);
+#endif
     }
 
     const Options& m_options;

@@ -1,7 +1,14 @@
 // The editor's start-up as a whole process, up to its first painted window:
 // what main() does, with the run ended after the first paint.
+//
+//   varitim_startup_probe [--print-size]
+//
+// With --print-size it prints the window's size ("1245x490") once the run
+// has ended, so that the floor probe can open a window as large.
 
 #include <QApplication>
+
+#include <cstdio>
 
 #include "FirstPaint.h"
 #include "app/Application.h"
@@ -13,5 +20,8 @@ int main(int argc, char* argv[]) {
     varitim::ReportEditorWindow window;
     QuitAfterFirstPaint(window);
     window.show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    if (QApplication::arguments().contains(QStringLiteral("--print-size")))
+        std::printf("%dx%d\n", window.width(), window.height());
+    return result;
 }

@@ -44,6 +44,43 @@ QString CopyExampleReport(const QTemporaryDir& dir) {
     return target;
 }
 
+// Widgets as the form reads: rows from the top, each row from the left. Two
+// widgets share a row when the vertical centre of each lies within the height
+// of the other, so that a taller widget beside a row (the remark, the
+// preview) neither joins the row above nor the one below it.
+std::vector<QWidget*> InReadingOrder(std::vector<QWidget*> widgets, const QWidget& window) {
+    const auto rect = [&](const QWidget* widget) { return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()); };
+    const auto centreWithin = [](const QRect& a, const QRect& b) {
+        return b.top() <= a.center().y() && a.center().y() <= b.bottom();
+    };
+    std::stable_sort(widgets.begin(), widgets.end(),
+                     [&](const QWidget* a, const QWidget* b) { return rect(a).center().y() < rect(b).center().y(); });
+    std::vector<std::vector<QWidget*>> rows;
+    for (QWidget* widget : widgets) {
+        const QRect r = rect(widget);
+        if (!rows.empty()) {
+            const QRect row = rect(rows.back().front());
+            if (centreWithin(r, row) && centreWithin(row, r)) {
+                rows.back().push_back(widget);
+                continue;
+            }
+        }
+        rows.push_back({widget});
+    }
+    std::vector<QWidget*> ordered;
+    for (std::vector<QWidget*>& row : rows) {
+        std::stable_sort(row.begin(), row.end(), [&](const QWidget* a, const QWidget* b) { return rect(a).left() < rect(b).left(); });
+        ordered.insert(ordered.end(), row.begin(), row.end());
+    }
+    return ordered;
+}
+
+QStringList ObjectNames(const std::vector<QWidget*>& widgets) {
+    QStringList names;
+    for (const QWidget* widget : widgets) names << widget->objectName();
+    return names;
+}
+
 // What every command must leave behind: no question without a scripted
 // answer, nothing shown while pushes were still on their way, boxes owned by
 // the window, and the widgets up to date.
@@ -814,37 +851,29 @@ void ReportEditorWindowTest::fieldsHaveTheirLabelsAndFollowTheRowsInTabOrder() {
     }
     for (ControlId id : kExchangeOrder) QVERIFY(!h.window.Control(id)->accessibleName().isEmpty());
 
-    // Tab order: the top rows, then the line number and the sixteen fields in
-    // column order, the row under them, the button row, the preview last.
-    std::vector<QWidget*> chain;
-    QWidget* start = h.window.Button(ControlId::NewFile);
-    QWidget* w = start;
+    // Tab reaches every control of the window, fields and buttons, and goes
+    // through them as the form reads: row after row from the top, each row
+    // from the left.
+    h.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.window));
+    std::vector<QWidget*> controls;
+    for (const ControlInfo& control : kControls) {
+        QWidget* widget = control.kind == ControlKind::Button ? h.window.Button(control.id) : h.window.Control(control.id);
+        QVERIFY2(widget, control.widget.data());
+        controls.push_back(widget);
+    }
+    QWidget* const first = QApplication::focusWidget();
+    QVERIFY(first);
+    QStringList tabbed;
+    QWidget* focus = first;
     do {
-        if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w);
-        w = w->nextInFocusChain();
-    } while (w != start && chain.size() < 200);
-    const auto position = [&](QWidget* widget) {
-        return std::find(chain.begin(), chain.end(), widget) - chain.begin();
-    };
-    const std::vector<QWidget*> rows = {
-        h.window.Button(ControlId::NewFile), h.window.Button(ControlId::ReadFile), h.window.Button(ControlId::OpenLightCurve), h.window.Control(ControlId::PathShown),
-        h.window.Button(ControlId::FromAllLightCurves), h.window.Button(ControlId::FromLightCurveName), h.window.Button(ControlId::FirstDataLine), h.window.Button(ControlId::PreviousLine),
-        h.window.Button(ControlId::NextLine), h.window.Control(ControlId::ShownLastLine), h.window.Button(ControlId::NewLineCopy),
-        h.window.Control(ControlId::ShownLine), h.window.Control(ControlId::Stb), h.window.Control(ControlId::StarName),
-        h.window.Control(ControlId::Phase), h.window.Control(ControlId::JdGeo), h.window.Control(ControlId::JdHel),
-        h.window.Control(ControlId::Error), h.window.Control(ControlId::U), h.window.Control(ControlId::Sec),
-        h.window.Control(ControlId::Mag), h.window.Control(ControlId::Phot), h.window.Control(ControlId::Camera),
-        h.window.Control(ControlId::Filter), h.window.Control(ControlId::Count), h.window.Control(ControlId::Ob),
-        h.window.Control(ControlId::Ob2), h.window.Control(ControlId::Remark), h.window.Button(ControlId::ClearLine),
-        h.window.Button(ControlId::Undo), h.window.Button(ControlId::PhaseMax), h.window.Button(ControlId::PhaseMin), h.window.Control(ControlId::RaHours),
-        h.window.Control(ControlId::RaMinutes), h.window.Control(ControlId::DeDegrees),
-        h.window.Control(ControlId::DeMinutes), h.window.Button(ControlId::FillError), h.window.Button(ControlId::FillPhot), h.window.Button(ControlId::FillCamera),
-        h.window.Button(ControlId::FillFilter), h.window.Button(ControlId::FillObserver), h.window.Button(ControlId::SaveChanges), h.window.Button(ControlId::ComputeJdHel),
-        h.window.Button(ControlId::Help), h.window.Button(ControlId::Cancel), h.window.Button(ControlId::Ok), h.window.Button(ControlId::DirectiveTyp), h.window.Button(ControlId::DirectivePer),
-        h.window.Button(ControlId::DirectiveEpo), h.window.Button(ControlId::DirectiveRedu), h.window.Button(ControlId::RefreshPreview), h.window.Control(ControlId::Preview),
-    };
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        QVERIFY2(position(rows[i - 1]) + 1 == position(rows[i]), qPrintable(rows[i]->objectName()));
+        if (std::find(controls.begin(), controls.end(), focus) != controls.end()) tabbed << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+        QVERIFY(focus);
+    } while (focus != first && tabbed.size() < 200);
+    for (QWidget* control : controls) QVERIFY2(tabbed.contains(control->objectName()), qPrintable(control->objectName()));
+    QCOMPARE(tabbed, ObjectNames(InReadingOrder(controls, h.window)));
 }
 
 void ReportEditorWindowTest::resizingGivesTheExtraSpaceToThePreview() {

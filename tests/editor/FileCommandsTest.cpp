@@ -4,7 +4,6 @@
 
 #include "editor/Preview.h"
 #include "support/EditorFixture.h"
-#include "support/FileSizeLimit.h"
 
 namespace varitim::testing {
 namespace {
@@ -411,24 +410,6 @@ TEST_F(FileCommands, SaveKeepsThePermissionsOfTheReport) {
     for (const auto& entry : fs::directory_iterator(dir.path())) EXPECT_EQ(entry.path(), path) << "no file left behind";
 }
 
-TEST_F(FileCommands, ASaveThatCannotOpenTheTargetTouchesNothing) {
-    fs::path sub = dir / "sub";
-    fs::create_directory(sub);
-    fs::path path = sub / "r.txt";
-    WriteBytes(path, kHeader + kAlpha + "\r\n");
-    Read(path);
-    fs::remove_all(sub);
-    fake.messages.clear();
-    fake.Type(ControlId::Stb, u"Cas");
-    fake.answers.push_back(MessageAnswer::No);  // no other name
-    EXPECT_FALSE(dlg.OnSaveChanges());
-    EXPECT_EQ(fake.messages, (std::vector{Ok(u"File konnte nicht geöffnet werden\r\nDer Ordner existiert nicht.",
-                                             PathText(path)),
-                                          SaveElsewhereQuestion(PathText(path))}));
-    EXPECT_EQ(dlg.m_stb, u"Her") << "nothing was taken from the controls";
-    EXPECT_EQ(dlg.Report().m_lines[4], kAlpha + "\n");
-}
-
 TEST_F(FileCommands, LongPathsAndCharactersOutsideTheCodePageWorkWithoutLoss) {
     fs::path folder = dir.path();
     for (int i = 0; i < 3; ++i) folder /= std::string(200, static_cast<char>('a' + i));
@@ -448,28 +429,6 @@ TEST_F(FileCommands, LongPathsAndCharactersOutsideTheCodePageWorkWithoutLoss) {
     EXPECT_EQ(dlg.Report().m_targetFile, path);
     EXPECT_EQ(dlg.m_stb, u"Her");
 }
-
-#ifndef _WIN32
-TEST_F(FileCommands, AFailedWriteLeavesThePreviousFileByteForByte) {
-    const std::string before = kHeader + kAlpha + "\r\n" + kBeta + "\r\n";
-    fs::path path = MakeFile("r.txt", before);
-    Read(path);
-    fake.Type(ControlId::Remark, std::u16string(500, u'r'));
-    bool saved = true;
-    fake.answers.push_back(MessageAnswer::No);  // no other name
-    {
-        FileSizeLimit limit(100);
-        saved = dlg.OnSaveChanges();
-    }
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(fake.messages, (std::vector{Ok(u"Fehler beim Schreiben: der Bericht wurde nicht gespeichert, "
-                                             u"die Datei ist unverändert.\r\nDer Datenträger ist voll.",
-                                             PathText(path)),
-                                          SaveElsewhereQuestion(PathText(path))}));
-    EXPECT_EQ(ReadBytes(path), before);
-    for (const auto& entry : fs::directory_iterator(dir.path())) EXPECT_EQ(entry.path(), path) << "no file left behind";
-}
-#endif
 
 }  // namespace
 }  // namespace varitim::testing

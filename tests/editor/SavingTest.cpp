@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "support/ChildProcess.h"
 #endif
 
+#include "report/ReportFile.h"
 #include "support/EditorFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedFileSystem.h"
@@ -48,13 +50,21 @@ std::set<std::string> Names(const fs::path& folder) {
 }
 
 #ifndef _WIN32
-// What a save did, as one text that a child process can hand back.
-std::string Outcome(bool saved, const std::vector<Message>& messages, const fs::path& report) {
-    std::string text = saved ? "saved\n" : "not saved\n";
+// What the observer was told, as a text that a child process can hand back.
+std::string Told(const std::vector<Message>& messages) {
+    std::string text;
     for (const Message& message : messages) text += "message: " + U8(message.text) + " | " + U8(message.caption) + "\n";
-    text += "folder:";
+    return text;
+}
+// What is left on disk: the names in the report's folder and the report's bytes.
+std::string LeftBehind(const fs::path& report) {
+    std::string text = "folder:";
     for (const std::string& name : Names(report.parent_path())) text += " " + name;
     return text + "\nfile:\n" + ReadBytes(report);
+}
+// What a save did, as one text that a child process can hand back.
+std::string Outcome(bool saved, const std::vector<Message>& messages, const fs::path& report) {
+    return (saved ? "saved\n" : "not saved\n") + Told(messages) + LeftBehind(report);
 }
 #endif
 
@@ -147,27 +157,44 @@ TEST_F(Saving, ASaveRemovesTheTemporaryFilesThatACrashOfThisReportLeftAndNothing
 }
 
 TEST_F(Saving, AFolderThatVanishesGivesItsMessageAndTheReportStaysAsItWas) {
-    // Moved away before the save, and while the form check's message is open
-    // (after the save has checked that the report can be written).
-    for (const bool duringTheSave : {false, true}) {
-        SCOPED_TRACE(duringTheSave ? "during the save" : "before the save");
+    const struct {
+        const char* name;
+        bool removed;        // else moved away, report and all
+        bool duringTheSave;  // while the form check's message is open, after the save has
+                             // checked that the report can be written; else before the save
+    } cases[] = {
+        {"removed before the save", true, false},
+        {"moved away before the save", false, false},
+        {"moved away during the save", false, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         EditorHarness harness;
-        const fs::path folder = dir / (duringTheSave ? "during" : "before");
-        const fs::path moved = dir / (duringTheSave ? "during-moved" : "before-moved");
+        const fs::path folder = dir / ("folder" + std::to_string(++n));
+        const fs::path moved = dir / ("folder" + std::to_string(n) + "-moved");
         fs::create_directory(folder);
         const fs::path path = folder / "r.txt";
         WriteBytes(path, kReport);
         harness.fake.Choose(path);
         harness.dlg.OnReadFile();
-        harness.fake.Type(ControlId::Stb, u"Lyra");  // too long: the form check tells so
+        // During the save a constellation too long, so that the form check
+        // tells so; before it a valid one, which a pull would take.
+        harness.fake.Type(ControlId::Stb, c.duringTheSave ? u"Lyra" : u"Cas");
+        const auto vanish = [&] {
+            if (c.removed)
+                fs::remove_all(folder);
+            else
+                fs::rename(folder, moved);
+        };
         std::vector<Message> expected;
-        if (duringTheSave) {
+        if (c.duringTheSave) {
             harness.fake.whileMessageOpen = [&](const Message&) {
-                if (fs::exists(folder)) fs::rename(folder, moved);
+                if (fs::exists(folder)) vanish();
             };
             expected = {ExchangeFailure(u"Geben Sie höchstens 3 Zeichen ein."), Ok(u"Sternbild zu lang", u"FEHLEER")};
         } else {
-            fs::rename(folder, moved);
+            vanish();
         }
         expected.push_back(Ok(u"File konnte nicht geöffnet werden\r\nDer Ordner existiert nicht.", path.u16string()));
         expected.push_back(SaveElsewhereQuestion(path.u16string()));
@@ -176,8 +203,15 @@ TEST_F(Saving, AFolderThatVanishesGivesItsMessageAndTheReportStaysAsItWas) {
         EXPECT_FALSE(harness.dlg.OnSaveChanges());
         EXPECT_EQ(harness.fake.messages, expected);
         EXPECT_FALSE(fs::exists(folder));
-        EXPECT_EQ(Names(moved), std::set<std::string>{"r.txt"});
-        EXPECT_EQ(ReadBytes(moved / "r.txt"), kReport);
+        if (!c.removed) {
+            EXPECT_EQ(Names(moved), std::set<std::string>{"r.txt"});
+            EXPECT_EQ(ReadBytes(moved / "r.txt"), kReport);
+        }
+        if (!c.duringTheSave) {
+            // Found before anything is taken from the form.
+            EXPECT_EQ(harness.dlg.m_stb, u"Her");
+            EXPECT_EQ(harness.dlg.Report().m_lines[4], AsInTheTable(Alpha()));
+        }
     }
 }
 
@@ -291,44 +325,93 @@ bool MountSmallDisk(const fs::path& folder) {
            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
 }
 
-TEST_F(Saving, AFullDiskGivesItsMessageAndTheReportStaysAsItWas) {
-    const fs::path folder = dir / "disk";
-    fs::create_directory(folder);
-    const fs::path path = folder / "r.txt";
-    const std::optional<std::string> answer = RunInChild([&] {
-        // A real full disk where a small one can be mounted; else a file size
-        // limit, which makes writes fail the same way.
-        const bool mounted = MountSmallDisk(folder);
-        WriteBytes(path, kReport);
-        std::optional<FileSizeLimit> limit;
-        if (mounted) {
-            std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
-            const std::string block(4096, 'f');
-            while (filler != nullptr && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
-                   std::fflush(filler) == 0) {
-            }
-            if (filler != nullptr) std::fclose(filler);
-        } else {
-            limit.emplace(100);
-        }
-        EditorHarness harness;
-        harness.fake.Choose(path);
-        harness.dlg.OnReadFile();
-        harness.fake.Type(ControlId::Remark, std::u16string(800, u'r'));
-        harness.fake.answers.push_back(MessageAnswer::No);  // no other name
-        const bool saved = harness.dlg.OnSaveChanges();
-        limit.reset();
-        std::error_code ec;
-        fs::remove(folder / "filler", ec);
-        return std::string(mounted ? "full tmpfs\n" : "file size limit\n") + Outcome(saved, harness.fake.messages, path);
-    });
-    ASSERT_TRUE(answer.has_value());
-    const std::string how = answer->substr(0, answer->find('\n'));
-    RecordProperty("full_disk", how);
-    EXPECT_EQ(answer->substr(how.size() + 1), "not saved\nmessage: " + U8(kWriteFailed) +
-                                                 "\r\nDer Datenträger ist voll. | " + path.string() +
-                                                 "\nmessage: Unter einem anderen Namen speichern? | " + path.string() +
-                                                 "\nfolder: r.txt\nfile:\n" + kReport);
+// Fills the disk mounted on the folder to its last block.
+void FillDisk(const fs::path& folder) {
+    std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
+    const std::string block(4096, 'f');
+    while (filler != nullptr && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+           std::fflush(filler) == 0) {
+    }
+    if (filler != nullptr) std::fclose(filler);
+}
+
+TEST_F(Saving, AFullDiskLeavesTheReportAsItWasAndTellsSo) {
+    // A real full disk where a small one can be mounted; else a file size
+    // limit, which makes writes fail the same way. The limit is below even
+    // the three header lines, so that every case meets it.
+    constexpr rlim_t kLimit = 64;
+    // Each case runs on a report that holds kReport and tells what its
+    // observer learns; what it leaves behind is the same for all.
+    const struct {
+        const char* name;
+        const char* folder;
+        std::function<std::string(const fs::path& report)> run;
+        std::function<std::string(const fs::path& report)> told;
+    } cases[] = {
+        // Written in place (no file beside the report), longer than one
+        // block: the room is refused before any byte of the report changes.
+        {"the writer alone, in place", "writer",
+         [](const fs::path& report) {
+             ScriptedFileSystem fileSystem;
+             fileSystem.fails = {{"create", std::errc::permission_denied}};
+             std::string longer = kReport;
+             for (int i = 0; i < 8; ++i) longer += Alpha(std::string(800, 'r'));
+             std::erase(longer, '\r');  // the table's LF, which the writer makes CR LF again
+             const WriteStatus status = ReportFileWriter(fileSystem).Write(report, std::vector{longer});
+             return status == WriteStatus::Failed ? std::string("failed\n")
+                                                  : "status " + std::to_string(static_cast<int>(status)) + "\n";
+         },
+         [](const fs::path&) { return std::string("failed\n"); }},
+        {"a new file over the report", "new",
+         [](const fs::path& report) {
+             EditorHarness harness;
+             harness.fake.Choose(report);
+             harness.dlg.OnNewFile();
+             return Told(harness.fake.messages);
+         },
+         [](const fs::path& report) {
+             return Told({Ok(u"Varitim_Datum_KSO-Kürzel.txt", u"Empfehlung für den Dateinamen"),
+                          Ok(u"Die Datei konnte nicht angelegt werden.\r\nDer Datenträger ist voll.", report.u16string())});
+         }},
+        {"saving an edit", "save",
+         [](const fs::path& report) {
+             EditorHarness harness;
+             harness.fake.Choose(report);
+             harness.dlg.OnReadFile();
+             harness.fake.Type(ControlId::Remark, std::u16string(800, u'r'));
+             harness.fake.answers.push_back(MessageAnswer::No);  // no other name
+             const bool saved = harness.dlg.OnSaveChanges();
+             return (saved ? "saved\n" : "not saved\n") + Told(harness.fake.messages);
+         },
+         [](const fs::path& report) {
+             return "not saved\n" + Told({Ok(kWriteFailed + u"\r\nDer Datenträger ist voll.", report.u16string()),
+                                          SaveElsewhereQuestion(report.u16string())});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.folder;
+        fs::create_directory(folder);
+        const fs::path path = folder / "r.txt";
+        const std::optional<std::string> answer = RunInChild([&] {
+            const bool mounted = MountSmallDisk(folder);
+            WriteBytes(path, kReport);
+            std::optional<FileSizeLimit> limit;
+            if (mounted)
+                FillDisk(folder);
+            else
+                limit.emplace(kLimit);
+            const std::string told = c.run(path);
+            limit.reset();
+            std::error_code ec;
+            fs::remove(folder / "filler", ec);
+            return std::string(mounted ? "full tmpfs\n" : "file size limit\n") + told + LeftBehind(path);
+        });
+        ASSERT_TRUE(answer.has_value());
+        const std::string how = answer->substr(0, answer->find('\n'));
+        RecordProperty("full_disk", how);
+        EXPECT_EQ(answer->substr(how.size() + 1), c.told(path) + "folder: r.txt\nfile:\n" + kReport);
+    }
 }
 
 #endif

@@ -121,19 +121,122 @@ TEST(LightCurveNameLess, OrdersWithoutRegardToCaseThenByPlainText) {
     }
 }
 
-TEST(LightCurveFilters, PutTheTextBeforeEveryPattern) {
-    EXPECT_EQ(FolderImportFilter(u"Her"),
-              u"Speziell(Her*.jpg;Her*.ps;Her*.pdf)|Her*.jpg;Her*.ps;Her*.pdf|Bilder(*.jpg;*.ps;*.pdf)|"
-              u"*.jpg;*.ps;*.pdf|Alle(*.*)|*.*||");
-    EXPECT_EQ(FolderImportFilter(u""),
-              u"Speziell(*.jpg;*.ps;*.pdf)|*.jpg;*.ps;*.pdf|Bilder(*.jpg;*.ps;*.pdf)|*.jpg;*.ps;*.pdf|Alle(*.*)|*.*||");
-    EXPECT_EQ(OpenLightCurveFilter(u"Her_AR"),
-              u"Speziell(Her_AR*.jpg;Her_AR*.ps;Her_AR*.pdf;Her_AR*.png)|Her_AR*.jpg;Her_AR*.ps;Her_AR*.pdf;"
-              u"Her_AR*.png|Bilder(*.jpg;*.ps;*.pdf;*.png)|*.jpg;*.ps;*.pdf;*.png|Alle(*.*)|*.* ||");
-    // A "%s" in the value is text, not another place to fill.
-    EXPECT_EQ(FolderImportFilter(u"%s"),
-              u"Speziell(%s*.jpg;%s*.ps;%s*.pdf)|%s*.jpg;%s*.ps;%s*.pdf|Bilder(*.jpg;*.ps;*.pdf)|*.jpg;*.ps;*.pdf|"
-              u"Alle(*.*)|*.*||");
+// A file dialog's filter as the editor hands it on: pairs of a label and its
+// patterns, all separated by "|", the list ended by an empty label ("||").
+struct FilterEntry {
+    std::u16string label;
+    std::vector<std::u16string> patterns;  // as the dialog takes them: without blanks around
+    bool operator==(const FilterEntry&) const = default;
+};
+
+std::vector<std::u16string> SplitAt(std::u16string_view text, char16_t separator) {
+    std::vector<std::u16string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.emplace_back(text.substr(start, end == std::u16string_view::npos ? end : end - start));
+        if (end == std::u16string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+std::u16string Trimmed(std::u16string_view text) {
+    const std::size_t first = text.find_first_not_of(u' ');
+    if (first == std::u16string_view::npos) return {};
+    return std::u16string(text.substr(first, text.find_last_not_of(u' ') - first + 1));
+}
+
+// The entries before the end of the list; nothing if the list is not ended.
+std::optional<std::vector<FilterEntry>> FilterEntries(std::u16string_view filter) {
+    const std::vector<std::u16string> parts = SplitAt(filter, u'|');
+    std::vector<FilterEntry> entries;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].empty()) return entries;
+        FilterEntry entry{parts[i], {}};
+        for (const std::u16string& pattern : SplitAt(parts[i + 1], u';')) entry.patterns.push_back(Trimmed(pattern));
+        entries.push_back(std::move(entry));
+    }
+    return std::nullopt;
+}
+
+// A pattern as a file dialog reads it: "*" stands for any run of characters,
+// everything else for itself.
+bool Matches(std::u16string_view pattern, std::u16string_view name) {
+    if (pattern.empty()) return name.empty();
+    if (pattern[0] == u'*')
+        return Matches(pattern.substr(1), name) || (!name.empty() && Matches(pattern, name.substr(1)));
+    return !name.empty() && pattern[0] == name[0] && Matches(pattern.substr(1), name.substr(1));
+}
+
+bool EntryMatches(const FilterEntry& entry, std::u16string_view name) {
+    return std::any_of(entry.patterns.begin(), entry.patterns.end(),
+                       [&](const std::u16string& pattern) { return Matches(pattern, name); });
+}
+
+TEST(LightCurveFilters, OfferTheStarsCurvesThenAllCurvesThenAllFiles) {
+    const struct {
+        const char* name;
+        std::u16string filter;
+        std::vector<std::u16string> ownCurves;     // the first entry offers these
+        std::vector<std::u16string> otherCurves;   // the second, not the first
+        std::vector<std::u16string> neither;       // only the third, every file
+    } cases[] = {
+        {"folder import", FolderImportFilter(u"Her"),
+         {u"Her_AR_57123_XKW.jpg", u"Her_V566_57130_XKW.ps", u"Her.pdf", u"Herc_AR_1.jpg"},
+         {u"Cas_RZ_57123_XKW.jpg", u"x.Her.ps", u"a.pdf"},
+         // Its scan takes png files all the same; the dialog offers them only under every file.
+         {u"Her_AR_57123_XKW.png", u"Her_AR.jpeg", u"notes.txt", u"Her_AR.jpg.txt"}},
+        {"folder import, no constellation yet", FolderImportFilter(u""),
+         {u"Her_AR_57123_XKW.jpg", u"Cas_RZ.ps", u"a.pdf"},
+         {},
+         {u"a.png", u"notes.txt"}},
+        // The value is text: a "%s" in it is no second place to fill.
+        {"folder import, a constellation with a per cent sign", FolderImportFilter(u"%s"),
+         {u"%s_AR.jpg"},
+         {u"Her_AR.jpg", u"%d_AR.jpg"},
+         {u"%s_AR.png"}},
+        {"one light curve", OpenLightCurveFilter(u"Her_AR"),
+         {u"Her_AR_57123_XKW.jpg", u"Her_AR_57123_XKW.png", u"Her_AR.ps", u"Her_AR_2.pdf"},
+         {u"Her_AB_57123_XKW.jpg", u"Her_57123.png", u"Cas_RZ.ps"},
+         {u"Her_AR.jpeg", u"Her_AR_notes.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::vector<FilterEntry>> entries = FilterEntries(c.filter);
+        ASSERT_TRUE(entries.has_value()) << "the list ends with an empty label";
+        ASSERT_EQ(entries->size(), 3u);
+        // The labels the observer chooses from, each showing its own patterns.
+        const char16_t* const names[] = {u"Speziell", u"Bilder", u"Alle"};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const FilterEntry& entry = (*entries)[k];
+            std::u16string shown;
+            for (const std::u16string& pattern : entry.patterns) shown += (shown.empty() ? u"" : u";") + pattern;
+            EXPECT_EQ(entry.label, names[k] + (u"(" + shown + u")"));
+        }
+        const FilterEntry& own = (*entries)[0];
+        const FilterEntry& curves = (*entries)[1];
+        const FilterEntry& all = (*entries)[2];
+        EXPECT_EQ(all.patterns, std::vector<std::u16string>{u"*.*"});
+        for (const std::u16string& name : c.ownCurves) {
+            EXPECT_TRUE(EntryMatches(own, name)) << U8(name);
+            EXPECT_TRUE(EntryMatches(curves, name)) << U8(name);
+        }
+        for (const std::u16string& name : c.otherCurves) {
+            EXPECT_FALSE(EntryMatches(own, name)) << U8(name);
+            EXPECT_TRUE(EntryMatches(curves, name)) << U8(name);
+        }
+        for (const std::u16string& name : c.neither) {
+            EXPECT_FALSE(EntryMatches(own, name)) << U8(name);
+            EXPECT_FALSE(EntryMatches(curves, name)) << U8(name);
+        }
+        for (const auto* list : {&c.ownCurves, &c.otherCurves, &c.neither})
+            for (const std::u16string& name : *list) EXPECT_TRUE(EntryMatches(all, name)) << U8(name);
+    }
+    // The two dialogs offer the same kinds of curves but for png, which only
+    // the dialog for one light curve offers.
+    const FilterEntry importCurves = FilterEntries(FolderImportFilter(u""))->at(1);
+    const FilterEntry openCurves = FilterEntries(OpenLightCurveFilter(u""))->at(1);
+    EXPECT_FALSE(EntryMatches(importCurves, u"a.png"));
+    EXPECT_TRUE(EntryMatches(openCurves, u"a.png"));
 }
 
 TEST(PathText, SplitsAtTheLastSlashOrBackslash) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "report/ReportFile.h"
-#include "support/FileSizeLimit.h"
 #include "support/ScriptedFileSystem.h"
 #include "support/TestFiles.h"
 
@@ -102,25 +101,6 @@ TEST(ReportFileWriter, WritingInPlaceCutsALongerReportBack) {
     EXPECT_EQ(ReportFileWriter(fileSystem).Write(report, kNewLines), WriteStatus::Ok);
     EXPECT_EQ(ReadBytes(report), kNew);
 }
-
-#ifndef _WIN32
-TEST(ReportFileWriter, WritingInPlaceOnAFullDiskLeavesTheReportAsItWas) {
-    // A file size limit stands for the full disk: the room for the longer
-    // report is refused before any byte of the report changes.
-    TempDir dir;
-    const fs::path report = dir / "r.txt";
-    WriteBytes(report, kOld);
-    ScriptedFileSystem fileSystem;
-    fileSystem.fails = {{"create", std::errc::permission_denied}};
-    WriteStatus status;
-    {
-        FileSizeLimit limit(kOld.size() + 2);
-        status = ReportFileWriter(fileSystem).Write(report, kNewLines);
-    }
-    EXPECT_EQ(status, WriteStatus::Failed);
-    EXPECT_EQ(ReadBytes(report), kOld);
-}
-#endif
 
 TEST(ReportFileWriter, TemporaryFilesAreNamedAfterTheirReport) {
     const fs::path report = fs::path("folder") / "Bericht 1.txt";
