@@ -83,11 +83,11 @@ bool WithinOneArcsecondOfABoundary(EquatorialPosition p) {
 }
 
 TEST(Constellation, TellsPositionsNearABoundary) {
-    // Row "0 24 88 UMi": the parallel of +88° in B1875 bounds Ursa Minor.
-    EXPECT_TRUE(WithinOneArcsecondOfABoundary({12.0, 88.0 + 0.5 / 3600.0}));
-    EXPECT_TRUE(WithinOneArcsecondOfABoundary({12.0, 88.0 - 0.5 / 3600.0}));
-    EXPECT_FALSE(WithinOneArcsecondOfABoundary({12.0, 88.0 + 2.0 / 3600.0}));
-    EXPECT_FALSE(WithinOneArcsecondOfABoundary({12.0, 87.0}));
+    // At 2 h the parallel of +88° (B1875) parts Ursa Minor from Cepheus.
+    EXPECT_TRUE(WithinOneArcsecondOfABoundary({2.0, 88.0 + 0.5 / 3600.0}));
+    EXPECT_TRUE(WithinOneArcsecondOfABoundary({2.0, 88.0 - 0.5 / 3600.0}));
+    EXPECT_FALSE(WithinOneArcsecondOfABoundary({2.0, 88.0 + 2.0 / 3600.0}));
+    EXPECT_FALSE(WithinOneArcsecondOfABoundary({2.0, 87.0}));
 }
 
 // The committed table of data/constellations/astropy-positions.txt: random
