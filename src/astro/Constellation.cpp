@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "astro/ConstellationTable.h"
 
@@ -10,8 +11,6 @@ namespace varitim {
 namespace {
 
 namespace table = constellation_table;
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The names as views, made once from the embedded table.
 const std::array<ConstellationName, 88>& NameTable() {
@@ -29,13 +28,26 @@ const std::array<ConstellationName, 88>& NameTable() {
 std::span<const ConstellationName> Constellations() { return NameTable(); }
 
 std::optional<ConstellationName> FindConstellation(std::string_view text) {
+    // The report check asks this for every line: a table of every three
+    // letters answers at once.
+    constexpr int kLetters = 26;
+    const auto letter = [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' : c >= 'A' && c <= 'Z' ? c - 'A' : -1; };
+    static const std::array<std::uint8_t, kLetters * kLetters * kLetters> index = [&] {
+        std::array<std::uint8_t, kLetters * kLetters * kLetters> out{};
+        const auto& names = NameTable();
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const std::string_view a = names[k].abbreviation;
+            out[static_cast<std::size_t>((letter(a[0]) * kLetters + letter(a[1])) * kLetters + letter(a[2]))] =
+                static_cast<std::uint8_t>(k + 1);
+        }
+        return out;
+    }();
     if (text.size() != 3) return std::nullopt;
-    for (const ConstellationName& c : NameTable()) {
-        if (Lower(c.abbreviation[0]) == Lower(text[0]) && Lower(c.abbreviation[1]) == Lower(text[1]) &&
-            Lower(c.abbreviation[2]) == Lower(text[2]))
-            return c;
-    }
-    return std::nullopt;
+    const int a = letter(text[0]), b = letter(text[1]), c = letter(text[2]);
+    if (a < 0 || b < 0 || c < 0) return std::nullopt;
+    const std::uint8_t found = index[static_cast<std::size_t>((a * kLetters + b) * kLetters + c)];
+    if (found == 0) return std::nullopt;
+    return NameTable()[found - 1u];
 }
 
 double B1875Jd() { return BesselianEpochJd(1875.0); }
