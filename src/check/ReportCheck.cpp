@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "astro/Constellation.h"
 #include "report/Cp1252.h"
@@ -66,21 +67,38 @@ SplitLine Split(std::string_view line, char delimiter) {
     if (delimiter == ' ' && line.ends_with("  ")) line.remove_suffix(2);
 
     SplitLine s;
-    s.columns = 1;
-    std::size_t start = 0;
-    for (std::size_t k = 0; k < line.size(); ++k) {
-        const char c = line[k];
-        if (c == delimiter) {
-            if (s.columns <= kColumns) s.fields[static_cast<std::size_t>(s.columns - 1)] = TrimEnd(line.substr(start, k - start));
-            ++s.columns;
-            start = k + 1;
-        } else if (!IsWhiteSpaceByte(c)) {
+    // Blank: nothing but delimiters and white space. Most lines answer at their first byte.
+    for (const char c : line) {
+        if (c != delimiter && !IsWhiteSpaceByte(c)) {
             s.blank = false;
+            break;
         }
     }
-    if (s.columns <= kColumns) s.fields[static_cast<std::size_t>(s.columns - 1)] = TrimEnd(line.substr(start));
+    // The fields. The first fifteen are short and walked byte by byte; the
+    // remark may run to hundreds of bytes and is searched with find (memchr).
+    s.columns = 1;
+    std::size_t start = 0;
+    std::size_t k = 0;
+    for (; k < line.size() && s.columns < kColumns; ++k) {
+        if (line[k] != delimiter) continue;
+        s.fields[static_cast<std::size_t>(s.columns - 1)] = TrimEnd(line.substr(start, k - start));
+        ++s.columns;
+        start = k + 1;
+    }
+    std::size_t end = line.find(delimiter, start);
+    s.fields[static_cast<std::size_t>(s.columns - 1)] =
+        TrimEnd(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    while (end != std::string_view::npos) {  // delimiters beyond the sixteenth column
+        ++s.columns;
+        end = line.find(delimiter, end + 1);
+    }
     return s;
 }
+
+// 10^0 … 10^22: exact in a double.
+constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // A decimal number as reports write them: optional sign, digits, optional
 // point and decimals; blanks before it allowed. No exponent, no comma.
@@ -112,19 +130,20 @@ std::optional<Number> ParseNumber(std::string_view text) {
     if (digits == 0) return std::nullopt;
     Number n;
     n.decimals = decimals;
-    // from_chars reads "5." and ".5" alike and ignores the locale.
-    std::string_view body = text;
-    std::array<char, 64> buffer{};
-    if (body.front() == '.' || body.back() == '.') {
-        if (body.size() + 2 > buffer.size()) return std::nullopt;
-        std::size_t n2 = 0;
-        if (body.front() == '.') buffer[n2++] = '0';
-        for (const char c : body) buffer[n2++] = c;
-        if (body.back() == '.') buffer[n2++] = '0';
-        body = std::string_view(buffer.data(), n2);
+    // The digits as an integer over a power of ten: exact up to 15 digits,
+    // within an ulp or two up to 18, which no comparison here can notice.
+    // Longer numbers (not written by anyone) go through from_chars.
+    if (digits <= 18 && decimals < static_cast<int>(kPowersOfTen.size())) {
+        std::uint64_t mantissa = 0;
+        for (const char c : text)
+            if (c != '.') mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        n.value = static_cast<double>(mantissa) / kPowersOfTen[static_cast<std::size_t>(decimals)];
+    } else {
+        std::string body(1, '0');  // "0.5" for ".5"
+        body += text;
+        const auto result = std::from_chars(body.data(), body.data() + body.size(), n.value, std::chars_format::fixed);
+        if (result.ec != std::errc() || result.ptr != body.data() + body.size()) return std::nullopt;
     }
-    const auto result = std::from_chars(body.data(), body.data() + body.size(), n.value);
-    if (result.ec != std::errc() || result.ptr != body.data() + body.size()) return std::nullopt;
     if (negative) n.value = -n.value;
     return n;
 }
@@ -306,7 +325,10 @@ void Checker::CheckLine(int line, const SplitLine& s, std::vector<Record>& recor
     }
     if (jdGeoUsable && jdHel) {
         // Each value may be off by half a unit of its last decimal.
-        const double rounding = 0.5 * std::pow(10.0, -jdGeo->decimals) + 0.5 * std::pow(10.0, -jdHel->decimals);
+        const auto halfUnit = [](int decimals) {
+            return decimals < static_cast<int>(kPowersOfTen.size()) ? 0.5 / kPowersOfTen[static_cast<std::size_t>(decimals)] : 0.0;
+        };
+        const double rounding = halfUnit(jdGeo->decimals) + halfUnit(jdHel->decimals);
         const double difference = std::fabs(FullJd(jdHel->value) - FullJd(jdGeo->value));
         if (difference > kMaxLightTimeDays + rounding + 1e-9)
             Add(line, kJdHel, Severity::Fehler,
