@@ -220,10 +220,10 @@ struct Record {
 
 class Checker {
 public:
-    Checker(const CheckContext& context, std::vector<Finding>& findings) : m_context(context), m_findings(findings) {}
+    Checker(const CheckContext& context, std::vector<ReportFinding>& findings) : m_context(context), m_findings(findings) {}
 
     void Add(int line, int column, Severity severity, std::u16string text) {
-        m_findings.push_back(Finding{line, column, severity, std::move(text)});
+        m_findings.push_back(ReportFinding{line, column, severity, std::move(text)});
     }
 
     // Numeric column: no comma. Answers whether the field may be read as a number.
@@ -238,7 +238,7 @@ public:
 
 private:
     const CheckContext& m_context;
-    std::vector<Finding>& m_findings;
+    std::vector<ReportFinding>& m_findings;
 
 public:
     std::string_view coordinatesConstellation;  // where the context's coordinates lie
@@ -364,7 +364,7 @@ void Checker::CheckLine(int line, const SplitLine& s, std::vector<Record>& recor
 }  // namespace
 
 void CheckReport(std::span<const std::string> lines, char delimiter, const CheckContext& context,
-                 std::vector<Finding>& findings) {
+                 std::vector<ReportFinding>& findings) {
     findings.clear();
     const int firstData = kFirstDataLine;  // 1-based
     const int lineCount = static_cast<int>(lines.size());
@@ -428,15 +428,15 @@ void CheckReport(std::span<const std::string> lines, char delimiter, const Check
         }
         if (findings.size() > before) {
             // Into the order of lines, whole-line findings before the columns.
-            std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+            std::stable_sort(findings.begin(), findings.end(), [](const ReportFinding& a, const ReportFinding& b) {
                 return a.line != b.line ? a.line < b.line : a.column < b.column;
             });
         }
     }
 }
 
-std::vector<Finding> CheckReport(std::span<const std::string> lines, char delimiter, const CheckContext& context) {
-    std::vector<Finding> findings;
+std::vector<ReportFinding> CheckReport(std::span<const std::string> lines, char delimiter, const CheckContext& context) {
+    std::vector<ReportFinding> findings;
     CheckReport(lines, delimiter, context, findings);
     return findings;
 }
@@ -445,21 +445,21 @@ std::u16string_view SeverityName(Severity severity) {
     return severity == Severity::Fehler ? u"Fehler" : u"Hinweis";
 }
 
-FindingCounts CountFindings(std::span<const Finding> findings) {
+FindingCounts CountFindings(std::span<const ReportFinding> findings) {
     FindingCounts counts;
-    for (const Finding& f : findings) (f.severity == Severity::Fehler ? counts.fehler : counts.hinweise) += 1;
+    for (const ReportFinding& f : findings) (f.severity == Severity::Fehler ? counts.fehler : counts.hinweise) += 1;
     return counts;
 }
 
-std::u16string FindingsSummary(std::span<const Finding> findings) {
+std::u16string FindingsSummary(std::span<const ReportFinding> findings) {
     const FindingCounts counts = CountFindings(findings);
     return FormatInteger(counts.fehler) + u" Fehler, " + FormatInteger(counts.hinweise) +
            (counts.hinweise == 1 ? u" Hinweis" : u" Hinweise");
 }
 
-std::u16string FindingsOfLine(std::span<const Finding> findings, int line) {
+std::u16string FindingsOfLine(std::span<const ReportFinding> findings, int line) {
     std::u16string text;
-    for (const Finding& f : findings) {
+    for (const ReportFinding& f : findings) {
         if (f.line != line) continue;
         if (!text.empty()) text += u'\n';
         text += SeverityName(f.severity);

@@ -16,13 +16,15 @@ namespace varitim {
 
 enum class Severity { Fehler, Hinweis };
 
-struct Finding {
+// (Named apart from the form check's Finding of report/FormCheck.h, which a
+// program may link beside this one.)
+struct ReportFinding {
     int line = 0;     // 1-based, as in the file
     int column = -1;  // 0..15; -1: the whole line
     Severity severity = Severity::Fehler;
     std::u16string text;  // German, naming the values
 
-    bool operator==(const Finding&) const = default;
+    bool operator==(const ReportFinding&) const = default;
 };
 
 // Coordinates of J2000.0 typed for a star, and the star name (column 1) they
@@ -51,8 +53,8 @@ inline constexpr double kMaxLightTimeDays = 0.0058;
 // findings first); the vector is cleared first, so that a caller that checks
 // often can keep its memory.
 void CheckReport(std::span<const std::string> lines, char delimiter, const CheckContext& context,
-                 std::vector<Finding>& findings);
-std::vector<Finding> CheckReport(std::span<const std::string> lines, char delimiter,
+                 std::vector<ReportFinding>& findings);
+std::vector<ReportFinding> CheckReport(std::span<const std::string> lines, char delimiter,
                                  const CheckContext& context = {});
 
 std::u16string_view SeverityName(Severity severity);  // "Fehler", "Hinweis"
@@ -61,14 +63,14 @@ struct FindingCounts {
     int fehler = 0;
     int hinweise = 0;
 };
-FindingCounts CountFindings(std::span<const Finding> findings);
+FindingCounts CountFindings(std::span<const ReportFinding> findings);
 
 // "2 Fehler, 3 Hinweise", "1 Fehler, 1 Hinweis", "0 Fehler, 0 Hinweise".
-std::u16string FindingsSummary(std::span<const Finding> findings);
+std::u16string FindingsSummary(std::span<const ReportFinding> findings);
 
 // The findings of one line, one per text line: "Fehler: …" (for a tooltip);
 // empty when the line has none.
-std::u16string FindingsOfLine(std::span<const Finding> findings, int line);
+std::u16string FindingsOfLine(std::span<const ReportFinding> findings, int line);
 
 // The Julian Date of a moment given in seconds since 1970-01-01 00:00 UTC.
 double JulianDateOfUnixTime(double seconds);

@@ -27,8 +27,9 @@ constexpr std::string_view kHelp =
     "Aufruf: varitim-check [OPTIONEN] BERICHT…\n"
     "        varitim-check --sternbild \"HH MM ±GG MM\"\n"
     "\n"
-    "Prüft Varitim-Berichte, wie der Editor sie liest, mit den Regeln, die\n"
-    "Sammler von Zeitpunkten anwenden, und gibt jeden Befund als eine Zeile aus:\n"
+    "Prüft Varitim-Berichte, wie der Editor sie liest, nach den Regeln, mit\n"
+    "denen Sammelstellen von Minimum- und Maximumzeiten Berichte prüfen, und\n"
+    "gibt jeden Befund als eine Zeile aus:\n"
     "\n"
     "  Datei:Zeile:Spalte: Fehler: Text\n"
     "  Datei:Zeile: Hinweis: Text        (Befund der ganzen Zeile)\n"
@@ -101,7 +102,7 @@ std::string JsonString(std::string_view utf8) {
 struct FileResult {
     std::string name;          // as given on the command line
     std::string readError;     // not empty: the file could not be checked
-    std::vector<Finding> findings;
+    std::vector<ReportFinding> findings;
 };
 
 // Reads and checks a file as the editor reads it: lines of at most 899 bytes,
@@ -125,12 +126,12 @@ FileResult CheckFile(const std::string& name, double nowJd) {
     }
 
     char delimiter = '|';  // the editor's own when the second line names none
-    std::optional<Finding> delimiterFinding;
+    std::optional<ReportFinding> delimiterFinding;
     const std::string secondLine = file.lines.size() >= 2 ? file.lines[1] : std::string();
     const auto equals = secondLine.find('=');
     if (equals == std::string::npos || equals + 1 >= secondLine.size() || secondLine[equals + 1] == '\n' ||
         secondLine[equals + 1] == '\r' || secondLine[equals + 1] == '\0')
-        delimiterFinding = Finding{2, -1, Severity::Fehler, u"Zweite Zeile muss ein '=' und danach das Trennzeichen enthalten; geprüft mit '|'"};
+        delimiterFinding = ReportFinding{2, -1, Severity::Fehler, u"Zweite Zeile muss ein '=' und danach das Trennzeichen enthalten; geprüft mit '|'"};
     else
         delimiter = secondLine[equals + 1];
 
@@ -141,7 +142,7 @@ FileResult CheckFile(const std::string& name, double nowJd) {
     return result;
 }
 
-std::string FindingLine(const std::string& file, const Finding& f) {
+std::string FindingLine(const std::string& file, const ReportFinding& f) {
     std::string line = file + ":" + std::to_string(f.line) + ":";
     if (f.column >= 0) line += std::to_string(f.column + 1) + ":";
     return line + " " + Utf8(SeverityName(f.severity)) + ": " + Utf8(f.text) + "\n";
@@ -161,7 +162,7 @@ std::string Json(const std::vector<FileResult>& results) {
         out += ", \"fehler\": " + std::to_string(counts.fehler) + ", \"hinweise\": " + std::to_string(counts.hinweise);
         out += ", \"befunde\": [";
         for (std::size_t j = 0; j < r.findings.size(); ++j) {
-            const Finding& f = r.findings[j];
+            const ReportFinding& f = r.findings[j];
             out += j == 0 ? "\n    " : ",\n    ";
             out += "{\"zeile\": " + std::to_string(f.line) +
                    ", \"spalte\": " + (f.column >= 0 ? std::to_string(f.column + 1) : std::string("null")) +
@@ -297,7 +298,7 @@ int RunCheck(const std::vector<std::string>& args) {
             if (counts.fehler > 0 || (strict && counts.hinweise > 0)) counted = true;
             if (!json) {
                 std::string text;
-                for (const Finding& f : r.findings) text += FindingLine(file, f);
+                for (const ReportFinding& f : r.findings) text += FindingLine(file, f);
                 text += file + ": " + Utf8(FindingsSummary(r.findings)) + "\n";
                 Write(stdout, text);
             }

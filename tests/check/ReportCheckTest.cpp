@@ -15,7 +15,7 @@
 namespace varitim {
 
 // How GoogleTest shows a finding when an expectation fails.
-void PrintTo(const Finding& f, std::ostream* out) {
+void PrintTo(const ReportFinding& f, std::ostream* out) {
     std::string text;
     for (const char16_t c : f.text) {
         if (c < 0x80) {
@@ -67,13 +67,13 @@ std::string OtherRecord() {
 
 // The findings of a report made of a good record (line 4), the record with
 // the changes (line 5) and the editor's free last line.
-std::vector<Finding> CheckChanged(const Changes& changes, const CheckContext& context = {}) {
+std::vector<ReportFinding> CheckChanged(const Changes& changes, const CheckContext& context = {}) {
     return CheckReport(Report({OtherRecord(), Record(changes), ""}), '|', context);
 }
 
 struct RuleCase {
     Changes changes;
-    std::vector<Finding> expected;  // all on line 5
+    std::vector<ReportFinding> expected;  // all on line 5
 };
 
 void RunCases(const std::vector<RuleCase>& cases, const CheckContext& context = {}) {
@@ -84,8 +84,8 @@ void RunCases(const std::vector<RuleCase>& cases, const CheckContext& context = 
     }
 }
 
-Finding Fehler(int column, std::u16string text) { return {5, column, Severity::Fehler, std::move(text)}; }
-Finding Hinweis(int column, std::u16string text) { return {5, column, Severity::Hinweis, std::move(text)}; }
+ReportFinding Fehler(int column, std::u16string text) { return {5, column, Severity::Fehler, std::move(text)}; }
+ReportFinding Hinweis(int column, std::u16string text) { return {5, column, Severity::Hinweis, std::move(text)}; }
 
 TEST(ReportCheck, TheExampleReportHasNoFindings) {
     const ReadOutcome file = ReadReportFile(std::filesystem::path(VARITIM_EXAMPLES_DIR) / "report-autumn.txt");
@@ -93,7 +93,7 @@ TEST(ReportCheck, TheExampleReportHasNoFindings) {
     ASSERT_EQ(file.lines.size(), 16u);
     CheckContext context;
     context.nowJd = 2460300.0;
-    EXPECT_EQ(CheckReport(file.lines, '|', context), std::vector<Finding>{});
+    EXPECT_EQ(CheckReport(file.lines, '|', context), std::vector<ReportFinding>{});
 }
 
 TEST(ReportCheck, JdHelFarFromJdGeo) {
@@ -161,7 +161,7 @@ TEST(ReportCheck, JdGeoOutsideItsRangeOrInTheFuture) {
         context);
     // Without the time no JD geo is in the future, and the ends of the range are in it.
     for (const char* jd : {"2490000.5", "2500000", "100000.0"})
-        EXPECT_EQ(CheckChanged({{3, jd}, {4, jd}}), std::vector<Finding>{}) << jd;
+        EXPECT_EQ(CheckChanged({{3, jd}, {4, jd}}), std::vector<ReportFinding>{}) << jd;
 }
 
 TEST(ReportCheck, EmptyRequiredFields) {
@@ -240,12 +240,12 @@ TEST(ReportCheck, SameStarWithTheSameJdHel) {
     EXPECT_EQ(CheckReport(Report({Record(), again, Record({{3, "2460213.3394"}, {4, "60213.34102"}}),
                                   Record({{0, "Cep"}, {1, "U"}}), ""}),
                           '|'),
-              (std::vector<Finding>{{5, -1, Severity::Hinweis, u"Cas RZ mit JD hel 60201.38831 steht schon in Zeile 4"}}));
+              (std::vector<ReportFinding>{{5, -1, Severity::Hinweis, u"Cas RZ mit JD hel 60201.38831 steht schon in Zeile 4"}}));
     // A full and a reduced JD hel of the same moment, the constellation in another case.
     EXPECT_EQ(CheckReport(Report({Record({{3, "2460201.3874"}, {4, "2460201.38831"}}), Record({{1, "TX"}, {0, "UMa"}}),
                                   Record({{0, "CAS"}})}),
                           '|'),
-              (std::vector<Finding>{{6, -1, Severity::Hinweis, u"CAS RZ mit JD hel 60201.38831 steht schon in Zeile 4"},
+              (std::vector<ReportFinding>{{6, -1, Severity::Hinweis, u"CAS RZ mit JD hel 60201.38831 steht schon in Zeile 4"},
                                     {6, 0, Severity::Hinweis, u"Sternbild „CAS“ wird „Cas“ geschrieben"}}));
 }
 
@@ -253,14 +253,14 @@ TEST(ReportCheck, EmptyRecordsAndBlankLinesAtTheEnd) {
     const std::string emptyRecord = "|||||||||||||||  \n";
     // Blank lines after the last record are the editor's free line, or more of them.
     for (const std::string& tail : {std::string(), std::string("\n"), emptyRecord, std::string("   \r\n")})
-        EXPECT_EQ(CheckReport(Report({Record(), tail, tail}), '|'), std::vector<Finding>{});
+        EXPECT_EQ(CheckReport(Report({Record(), tail, tail}), '|'), std::vector<ReportFinding>{});
     // Within the report they are empty records.
     for (const std::string& middle : {std::string(), std::string("\n"), emptyRecord})
         EXPECT_EQ(CheckReport(Report({Record(), middle, Record({{4, "60201.3883"}}), ""}), '|'),
-                  (std::vector<Finding>{{5, -1, Severity::Hinweis, u"Leerer Datensatz: alle Felder sind leer"}}));
+                  (std::vector<ReportFinding>{{5, -1, Severity::Hinweis, u"Leerer Datensatz: alle Felder sind leer"}}));
     // The header is no record, and a report of nothing but the header has nothing to find.
-    EXPECT_EQ(CheckReport(Report({}), '|'), std::vector<Finding>{});
-    EXPECT_EQ(CheckReport(std::vector<std::string>{"x\n"}, '|'), std::vector<Finding>{});
+    EXPECT_EQ(CheckReport(Report({}), '|'), std::vector<ReportFinding>{});
+    EXPECT_EQ(CheckReport(std::vector<std::string>{"x\n"}, '|'), std::vector<ReportFinding>{});
 }
 
 TEST(ReportCheck, SixteenColumns) {
@@ -269,7 +269,7 @@ TEST(ReportCheck, SixteenColumns) {
     const std::string seventeen = good.substr(0, good.size() - 3) + "|x  \n";
     const std::string otherDelimiter = Record({}, ';');
     EXPECT_EQ(CheckReport(Report({OtherRecord(), fifteen, seventeen, otherDelimiter}), '|'),
-              (std::vector<Finding>{{5, -1, Severity::Fehler, u"Die Zeile hat 15 Spalten statt 16"},
+              (std::vector<ReportFinding>{{5, -1, Severity::Fehler, u"Die Zeile hat 15 Spalten statt 16"},
                                     {6, -1, Severity::Fehler, u"Die Zeile hat 17 Spalten statt 16"},
                                     {7, -1, Severity::Fehler, u"Die Zeile hat 1 Spalten statt 16"}}));
     // Any delimiter the second line names, the blank included.
@@ -277,31 +277,31 @@ TEST(ReportCheck, SixteenColumns) {
         EXPECT_EQ(CheckReport(Report({Record({{0, "UMa"}, {1, "TX"}}, delimiter), Record({{15, "x"}}, delimiter), ""},
                                      delimiter),
                               delimiter),
-                  std::vector<Finding>{})
+                  std::vector<ReportFinding>{})
             << int(delimiter);
 }
 
 TEST(ReportCheck, ConstellationOfTheTypedCoordinates) {
     CheckContext context;
     context.coordinates = StarCoordinates{u"RZ", 2.0 + 49.0 / 60.0, 69.0 + 38.0 / 60.0};  // RZ Cas
-    EXPECT_EQ(CheckChanged({}, context), std::vector<Finding>{});
+    EXPECT_EQ(CheckChanged({}, context), std::vector<ReportFinding>{});
     EXPECT_EQ(CheckChanged({{0, "Cep"}}, context),
-              std::vector<Finding>{Hinweis(0, u"Die Koordinaten liegen im Sternbild Cas, die Zeile nennt Cep")});
+              std::vector<ReportFinding>{Hinweis(0, u"Die Koordinaten liegen im Sternbild Cas, die Zeile nennt Cep")});
     EXPECT_EQ(CheckChanged({{0, "CAS"}}, context),
-              std::vector<Finding>{Hinweis(0, u"Sternbild „CAS“ wird „Cas“ geschrieben")});
+              std::vector<ReportFinding>{Hinweis(0, u"Sternbild „CAS“ wird „Cas“ geschrieben")});
     // Another star of the report is not measured against them.
-    EXPECT_EQ(CheckChanged({{0, "Cep"}, {1, "U"}}, context), std::vector<Finding>{});
+    EXPECT_EQ(CheckChanged({{0, "Cep"}, {1, "U"}}, context), std::vector<ReportFinding>{});
     // Coordinates without a star name belong to no line.
     context.coordinates->starName.clear();
-    EXPECT_EQ(CheckReport(Report({Record({{0, "Cep"}}), ""}), '|', context), std::vector<Finding>{});
+    EXPECT_EQ(CheckReport(Report({Record({{0, "Cep"}}), ""}), '|', context), std::vector<ReportFinding>{});
 }
 
 TEST(ReportCheck, FindingsComeInOrderOfLineAndColumn) {
-    const std::vector<Finding> findings =
+    const std::vector<ReportFinding> findings =
         CheckReport(Report({Record({{13, ""}, {0, "Hre"}, {2, "x"}}), Record({{5, "0"}, {0, "Hre"}}),
                             Record({{1, "JK"}, {4, "60201.3883"}})}),
                     '|');
-    EXPECT_EQ(findings, (std::vector<Finding>{
+    EXPECT_EQ(findings, (std::vector<ReportFinding>{
                             {4, 0, Severity::Fehler, u"Sternbild „Hre“ ist keine der 88 IAU-Abkürzungen"},
                             {4, 2, Severity::Fehler, u"Phase „x“ ist weder min noch max"},
                             {4, 13, Severity::Fehler, u"Beobachterkürzel fehlt"},
@@ -313,15 +313,15 @@ TEST(ReportCheck, FindingsComeInOrderOfLineAndColumn) {
 }
 
 TEST(ReportCheck, SummaryAndTheFindingsOfALine) {
-    const Finding f{4, 0, Severity::Fehler, u"a"};
-    const Finding h{4, 5, Severity::Hinweis, u"b"};
-    const Finding h6{6, -1, Severity::Hinweis, u"c"};
+    const ReportFinding f{4, 0, Severity::Fehler, u"a"};
+    const ReportFinding h{4, 5, Severity::Hinweis, u"b"};
+    const ReportFinding h6{6, -1, Severity::Hinweis, u"c"};
     EXPECT_EQ(FindingsSummary({}), u"0 Fehler, 0 Hinweise");
-    EXPECT_EQ(FindingsSummary(std::vector<Finding>{f, h}), u"1 Fehler, 1 Hinweis");
-    EXPECT_EQ(FindingsSummary(std::vector<Finding>{f, f, h, h, h6}), u"2 Fehler, 3 Hinweise");
-    EXPECT_EQ(FindingsOfLine(std::vector<Finding>{f, h, h6}, 4), u"Fehler: a\nHinweis: b");
-    EXPECT_EQ(FindingsOfLine(std::vector<Finding>{f, h, h6}, 6), u"Hinweis: c");
-    EXPECT_EQ(FindingsOfLine(std::vector<Finding>{f, h, h6}, 5), u"");
+    EXPECT_EQ(FindingsSummary(std::vector<ReportFinding>{f, h}), u"1 Fehler, 1 Hinweis");
+    EXPECT_EQ(FindingsSummary(std::vector<ReportFinding>{f, f, h, h, h6}), u"2 Fehler, 3 Hinweise");
+    EXPECT_EQ(FindingsOfLine(std::vector<ReportFinding>{f, h, h6}, 4), u"Fehler: a\nHinweis: b");
+    EXPECT_EQ(FindingsOfLine(std::vector<ReportFinding>{f, h, h6}, 6), u"Hinweis: c");
+    EXPECT_EQ(FindingsOfLine(std::vector<ReportFinding>{f, h, h6}, 5), u"");
 }
 
 TEST(ReportCheck, JulianDateOfUnixTime) {

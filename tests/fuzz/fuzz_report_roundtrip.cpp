@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // limit, and every finding on a line of the report.
     const std::span<const std::string> report =
         std::span<const std::string>(session.dlg.m_lines).subspan(1, static_cast<std::size_t>(session.dlg.m_lastLine));
-    std::vector<Finding> findings;
+    std::vector<ReportFinding> findings;
     session.Timed("Prüfung des Berichts", [&] { CheckReport(report, session.dlg.m_delimiter, {}, findings); });
-    for (const Finding& f : findings)
+    for (const ReportFinding& f : findings)
         Require(f.line >= 1 && f.line <= session.dlg.m_lastLine && f.column >= -1 && f.column < kColumns &&
                     !f.text.empty(),
                 "every finding names a line and column of the report",
