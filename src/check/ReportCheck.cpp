@@ -218,15 +218,23 @@ struct Record {
     std::string_view jdHelText;
 };
 
+// The rules of one data line, with what the whole check knows besides.
 class Checker {
 public:
-    Checker(const CheckContext& context, std::vector<ReportFinding>& findings) : m_context(context), m_findings(findings) {}
+    Checker(const CheckContext& context, std::vector<ReportFinding>& findings)
+        : m_context(context), m_findings(findings) {}
+
+    // The constellation at the context's coordinates and their star name (8-bit).
+    void SetCoordinates(std::string_view constellation, std::string starName) {
+        m_coordinatesConstellation = constellation;
+        m_coordinatesStar = std::move(starName);
+    }
 
     void Add(int line, int column, Severity severity, std::u16string text) {
         m_findings.push_back(ReportFinding{line, column, severity, std::move(text)});
     }
 
-    // Numeric column: no comma. Answers whether the field may be read as a number.
+    // A numeric column holds no comma; answers whether it may be read as a number.
     bool NoComma(int line, int column, std::string_view field) {
         if (field.find(',') == std::string_view::npos) return true;
         Add(line, column, Severity::Fehler,
@@ -234,15 +242,15 @@ public:
         return false;
     }
 
+    // The rules of a line of sixteen columns; its record joins records when it
+    // may take part in the search for duplicates.
     void CheckLine(int line, const SplitLine& s, std::vector<Record>& records);
 
 private:
     const CheckContext& m_context;
     std::vector<ReportFinding>& m_findings;
-
-public:
-    std::string_view coordinatesConstellation;  // where the context's coordinates lie
-    std::string coordinatesStar;                 // their star name, 8-bit
+    std::string_view m_coordinatesConstellation;  // empty: no coordinates
+    std::string m_coordinatesStar;
 };
 
 void Checker::CheckLine(int line, const SplitLine& s, std::vector<Record>& records) {
@@ -269,10 +277,10 @@ void Checker::CheckLine(int line, const SplitLine& s, std::vector<Record>& recor
         if (known->abbreviation != stb)
             Add(line, kStb, Severity::Hinweis,
                 u"Sternbild " + Quoted(stb) + u" wird " + Quoted(known->abbreviation) + u" geschrieben");
-        if (!coordinatesConstellation.empty() && field(kStarName) == coordinatesStar &&
-            !SameConstellation(coordinatesConstellation, stb))
+        if (!m_coordinatesConstellation.empty() && field(kStarName) == m_coordinatesStar &&
+            !SameConstellation(m_coordinatesConstellation, stb))
             Add(line, kStb, Severity::Hinweis,
-                u"Die Koordinaten liegen im Sternbild " + Text(coordinatesConstellation) + u", die Zeile nennt " +
+                u"Die Koordinaten liegen im Sternbild " + Text(m_coordinatesConstellation) + u", die Zeile nennt " +
                     Text(stb));
     }
 
@@ -370,14 +378,12 @@ void CheckReport(std::span<const std::string> lines, char delimiter, const Check
     const int lineCount = static_cast<int>(lines.size());
     Checker checker(context, findings);
 
-    std::string coordinatesStar;
     if (context.coordinates) {
-        coordinatesStar = EncodeCp1252(context.coordinates->starName);
-        coordinatesStar.erase(TrimEnd(coordinatesStar).size());
-        if (!coordinatesStar.empty())
-            checker.coordinatesConstellation =
-                ConstellationAt({context.coordinates->raHours, context.coordinates->decDegrees});
-        checker.coordinatesStar = std::move(coordinatesStar);
+        std::string star = EncodeCp1252(context.coordinates->starName);
+        star.erase(TrimEnd(star).size());
+        if (!star.empty())
+            checker.SetCoordinates(ConstellationAt({context.coordinates->raHours, context.coordinates->decDegrees}),
+                                   std::move(star));
     }
 
     // The report's body ends with its last line that is not blank.
