@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "astro/Constellation.h"
 #include "report/Cp1252.h"
@@ -74,20 +76,44 @@ SplitLine Split(std::string_view line, char delimiter) {
             break;
         }
     }
-    // The fields. The first fifteen are short and walked byte by byte; the
-    // remark may run to hundreds of bytes and is searched with find (memchr).
-    s.columns = 1;
-    std::size_t start = 0;
-    std::size_t k = 0;
-    for (; k < line.size() && s.columns < kColumns; ++k) {
-        if (line[k] != delimiter) continue;
-        s.fields[static_cast<std::size_t>(s.columns - 1)] = TrimEnd(line.substr(start, k - start));
-        ++s.columns;
-        start = k + 1;
+    // The fields. The first fifteen are short: their delimiters are found
+    // eight bytes at a time (the check runs after nearly every command, and a
+    // branch per byte mispredicts at every delimiter). The remark may run to
+    // hundreds of bytes and is searched with find (memchr).
+    std::array<std::size_t, kColumns> cuts;  // the first fifteen delimiters
+    std::size_t count = 0, k = 0;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(delimiter);
+    for (; k + 8 <= line.size() && count < kColumns - 1; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, line.data() + k, sizeof word);
+        // A byte of x is zero exactly where the line holds the delimiter; its
+        // high bit is then set in found, and no other bit is.
+        const std::uint64_t x = word ^ pattern;
+        std::uint64_t found = ~(((x & kLow7) + kLow7) | x | kLow7);
+        while (found != 0 && count < kColumns - 1) {
+            // The first byte in memory is the lowest of the word on a
+            // little-endian machine and the highest on a big-endian one.
+            if constexpr (std::endian::native == std::endian::big) {
+                const int bit = std::countl_zero(found);
+                cuts[count++] = k + static_cast<std::size_t>(bit) / 8;
+                found &= ~(0x8000000000000000ull >> bit);
+            } else {
+                cuts[count++] = k + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+                found &= found - 1;
+            }
+        }
     }
-    std::size_t end = line.find(delimiter, start);
-    s.fields[static_cast<std::size_t>(s.columns - 1)] =
-        TrimEnd(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    for (; k < line.size() && count < kColumns - 1; ++k)
+        if (line[k] == delimiter) cuts[count++] = k;
+    std::size_t start = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        s.fields[j] = TrimEnd(line.substr(start, cuts[j] - start));
+        start = cuts[j] + 1;
+    }
+    s.columns = static_cast<int>(count) + 1;
+    std::size_t end = count == kColumns - 1 ? line.find(delimiter, start) : std::string_view::npos;
+    s.fields[count] = TrimEnd(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
     while (end != std::string_view::npos) {  // delimiters beyond the sixteenth column
         ++s.columns;
         end = line.find(delimiter, end + 1);
@@ -115,12 +141,15 @@ std::optional<Number> ParseNumber(std::string_view text) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
+    // One pass: the digits are checked and gathered into an integer at once.
     int digits = 0, decimals = 0;
     bool point = false;
+    std::uint64_t mantissa = 0;
     for (const char c : text) {
         if (c >= '0' && c <= '9') {
             ++digits;
-            if (point) ++decimals;
+            decimals += point ? 1 : 0;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
         } else if (c == '.' && !point) {
             point = true;
         } else {
@@ -130,13 +159,10 @@ std::optional<Number> ParseNumber(std::string_view text) {
     if (digits == 0) return std::nullopt;
     Number n;
     n.decimals = decimals;
-    // The digits as an integer over a power of ten: exact up to 15 digits,
-    // within an ulp or two up to 18, which no comparison here can notice.
-    // Longer numbers (not written by anyone) go through from_chars.
+    // The integer over a power of ten: exact up to 15 digits, within an ulp
+    // or two up to 18, which no comparison here can notice. Longer numbers
+    // (not written by anyone; the integer has wrapped) go through from_chars.
     if (digits <= 18 && decimals < static_cast<int>(kPowersOfTen.size())) {
-        std::uint64_t mantissa = 0;
-        for (const char c : text)
-            if (c != '.') mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
         n.value = static_cast<double>(mantissa) / kPowersOfTen[static_cast<std::size_t>(decimals)];
     } else {
         std::string body(1, '0');  // "0.5" for ".5"

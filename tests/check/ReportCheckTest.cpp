@@ -281,6 +281,27 @@ TEST(ReportCheck, SixteenColumns) {
             << int(delimiter);
 }
 
+// The columns are found eight bytes at a time: delimiters at every offset
+// within those eight bytes, and lines of every length around them.
+TEST(ReportCheck, ColumnsAtEveryOffset) {
+    const int freeColumns[] = {6, 7, 9, 10, 11, 14, 15};  // no rule reads them
+    for (int length = 0; length <= 17; ++length) {
+        for (const int column : freeColumns) {
+            const std::string filler(static_cast<std::size_t>(length), 'x');
+            EXPECT_EQ(CheckChanged({{column, filler}}), std::vector<ReportFinding>{}) << column << " " << length;
+            // One delimiter more or less in that column.
+            EXPECT_EQ(CheckChanged({{column, filler + "|y"}}),
+                      (std::vector<ReportFinding>{{5, -1, Severity::Fehler, u"Die Zeile hat 17 Spalten statt 16"}}))
+                << column << " " << length;
+            std::string fewer = Record({{column, filler}});
+            fewer.erase(fewer.find('|', fewer.find("XKW")), 1);  // the delimiter after the observer code
+            EXPECT_EQ(CheckReport(Report({OtherRecord(), fewer}), '|'),
+                      (std::vector<ReportFinding>{{5, -1, Severity::Fehler, u"Die Zeile hat 15 Spalten statt 16"}}))
+                << column << " " << length;
+        }
+    }
+}
+
 TEST(ReportCheck, ConstellationOfTheTypedCoordinates) {
     CheckContext context;
     context.coordinates = StarCoordinates{u"RZ", 2.0 + 49.0 / 60.0, 69.0 + 38.0 / 60.0};  // RZ Cas
