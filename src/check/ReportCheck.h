@@ -55,7 +55,7 @@ inline constexpr double kMaxLightTimeDays = 0.0058;
 void CheckReport(std::span<const std::string> lines, char delimiter, const CheckContext& context,
                  std::vector<ReportFinding>& findings);
 std::vector<ReportFinding> CheckReport(std::span<const std::string> lines, char delimiter,
-                                 const CheckContext& context = {});
+                                       const CheckContext& context = {});
 
 std::u16string_view SeverityName(Severity severity);  // "Fehler", "Hinweis"
 
