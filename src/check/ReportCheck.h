@@ -1,0 +1,78 @@
+#pragma once
+
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The check of a whole report before it is sent: every data line against the
+// rules that collectors of timings apply, and the lines against each other.
+// Pure: the report's lines and delimiter and what the caller knows besides go
+// in, the findings come out.
+
+namespace varitim {
+
+enum class Severity { Fehler, Hinweis };
+
+// (Named apart from the form check's Finding of report/FormCheck.h, which a
+// program may link beside this one.)
+struct ReportFinding {
+    int line = 0;     // 1-based, as in the file
+    int column = -1;  // 0..15; -1: the whole line
+    Severity severity = Severity::Fehler;
+    std::u16string text;  // German, naming the values
+
+    bool operator==(const ReportFinding&) const = default;
+};
+
+// Coordinates of J2000.0 typed for a star, and the star name (column 1) they
+// belong to.
+struct StarCoordinates {
+    std::u16string starName;
+    double raHours = 0.0;
+    double decDegrees = 0.0;
+};
+
+struct CheckContext {
+    // The current time as a Julian Date: a JD geo more than a day later is a
+    // Fehler. NaN: no such check.
+    double nowJd = std::numeric_limits<double>::quiet_NaN();
+    std::optional<StarCoordinates> coordinates;
+};
+
+// The light time across the Earth's orbit: JD hel and JD geo never differ by more.
+inline constexpr double kMaxLightTimeDays = 0.0058;
+
+// Checks the report: lines[0] is line 1 (each line 8-bit Windows-1252 text,
+// with or without its line feed). Lines 1 to 3 are the header. Blank lines at
+// the end (the free line the editor keeps there) are not records and are not
+// checked; a blank line before the last record is an empty record. The
+// findings come in order of line and, within a line, of column (whole-line
+// findings first); the vector is cleared first, so that a caller that checks
+// often can keep its memory.
+void CheckReport(std::span<const std::string> lines, char delimiter, const CheckContext& context,
+                 std::vector<ReportFinding>& findings);
+std::vector<ReportFinding> CheckReport(std::span<const std::string> lines, char delimiter,
+                                       const CheckContext& context = {});
+
+std::u16string_view SeverityName(Severity severity);  // "Fehler", "Hinweis"
+
+struct FindingCounts {
+    int fehler = 0;
+    int hinweise = 0;
+};
+FindingCounts CountFindings(std::span<const ReportFinding> findings);
+
+// "2 Fehler, 3 Hinweise", "1 Fehler, 1 Hinweis", "0 Fehler, 0 Hinweise".
+std::u16string FindingsSummary(std::span<const ReportFinding> findings);
+
+// The findings of one line, one per text line: "Fehler: …" (for a tooltip);
+// empty when the line has none.
+std::u16string FindingsOfLine(std::span<const ReportFinding> findings, int line);
+
+// The Julian Date of a moment given in seconds since 1970-01-01 00:00 UTC.
+double JulianDateOfUnixTime(double seconds);
+
+}  // namespace varitim

@@ -1,0 +1,320 @@
+// varitim-check BERICHT…: checks report files as the editor reads them and
+// prints the findings in the form compilers use, for collectors who check a
+// folder of reports at once.
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astro/Constellation.h"
+#include "check/ReportCheck.h"
+#include "report/ReportFile.h"
+
+namespace varitim {
+namespace {
+
+constexpr int kExitClean = 0;
+constexpr int kExitFindings = 1;
+constexpr int kExitUsage = 2;
+
+constexpr std::string_view kHelp =
+    "Aufruf: varitim-check [OPTIONEN] BERICHT…\n"
+    "        varitim-check --sternbild \"HH MM ±GG MM\"\n"
+    "\n"
+    "Prüft Varitim-Berichte, wie der Editor sie liest, nach den Regeln, mit\n"
+    "denen Sammelstellen von Minimum- und Maximumzeiten Berichte prüfen, und\n"
+    "gibt jeden Befund als eine Zeile aus:\n"
+    "\n"
+    "  Datei:Zeile:Spalte: Fehler: Text\n"
+    "  Datei:Zeile: Hinweis: Text        (Befund der ganzen Zeile)\n"
+    "\n"
+    "Zeilen zählen ab 1 wie in der Datei, Spalten ab 1 (Spalte 1 ist das\n"
+    "Sternbild, 4 JD geo, 5 JD hel). Nach jeder Datei folgt eine Zusammenfassung\n"
+    "(\"Datei: 2 Fehler, 3 Hinweise\").\n"
+    "\n"
+    "Optionen:\n"
+    "  --streng          auch ein Hinweis ergibt den Rückgabewert 1\n"
+    "  --json            die Befunde als JSON statt als Textzeilen\n"
+    "  --jetzt JD        prüft, als wäre jetzt das Julianische Datum JD (statt der\n"
+    "                    Uhrzeit des Rechners), z. B. --jetzt 2460300.5\n"
+    "  --sternbild POS   gibt das Sternbild einer Position (J2000.0) aus und endet;\n"
+    "                    POS als \"HH MM ±GG MM\", \"HH MM SS ±GG MM SS\" oder\n"
+    "                    \"HH.hhhh ±GG.gggg\", z. B. \"02 49 +69 38\"\n"
+    "  -h, --help        diese Hilfe\n"
+    "\n"
+    "Rückgabewert: 0 ohne Fehler, 1 mit mindestens einem Fehler (mit --streng\n"
+    "auch einem Hinweis), 2 bei falschem Aufruf oder einer Datei, die sich nicht\n"
+    "als Bericht lesen lässt.\n";
+
+void Write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+std::string Utf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        char32_t c = text[k];
+        if (c >= 0xD800 && c <= 0xDBFF && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++k] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string JsonString(std::string_view utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// What became of one file.
+struct FileResult {
+    std::string name;          // as given on the command line
+    std::string readError;     // not empty: the file could not be checked
+    std::vector<ReportFinding> findings;
+};
+
+// Reads and checks a file as the editor reads it: lines of at most 899 bytes,
+// the keyword of the first line, the delimiter from the second.
+FileResult CheckFile(const std::string& name, double nowJd) {
+    FileResult result;
+    result.name = name;
+    const ReadOutcome file = ReadReportFile(std::filesystem::path(name));
+    if (file.status == ReadOutcome::Status::CannotOpen) {
+        result.readError = "Datei nicht lesbar";
+        return result;
+    }
+    const std::string firstLine = file.lines.empty() ? std::string() : file.lines.front();
+    if (firstLine.find("VarTim") == std::string::npos && firstLine.find("Varitim") == std::string::npos) {
+        result.readError = "kein Bericht: die erste Zeile muss Varitim oder VarTim enthalten";
+        return result;
+    }
+    if (file.status == ReadOutcome::Status::TooManyLines) {
+        result.readError = "die Datei hat mehr als 199 Zeilen; ein Bericht kann höchstens 199 Zeilen haben";
+        return result;
+    }
+
+    char delimiter = '|';  // the editor's own when the second line names none
+    std::optional<ReportFinding> delimiterFinding;
+    const std::string secondLine = file.lines.size() >= 2 ? file.lines[1] : std::string();
+    const auto equals = secondLine.find('=');
+    if (equals == std::string::npos || equals + 1 >= secondLine.size() || secondLine[equals + 1] == '\n' ||
+        secondLine[equals + 1] == '\r' || secondLine[equals + 1] == '\0')
+        delimiterFinding = ReportFinding{2, -1, Severity::Fehler, u"Zweite Zeile muss ein '=' und danach das Trennzeichen enthalten; geprüft mit '|'"};
+    else
+        delimiter = secondLine[equals + 1];
+
+    CheckContext context;
+    context.nowJd = nowJd;
+    CheckReport(file.lines, delimiter, context, result.findings);
+    if (delimiterFinding) result.findings.insert(result.findings.begin(), *delimiterFinding);
+    return result;
+}
+
+std::string FindingLine(const std::string& file, const ReportFinding& f) {
+    std::string line = file + ":" + std::to_string(f.line) + ":";
+    if (f.column >= 0) line += std::to_string(f.column + 1) + ":";
+    return line + " " + Utf8(SeverityName(f.severity)) + ": " + Utf8(f.text) + "\n";
+}
+
+std::string Json(const std::vector<FileResult>& results) {
+    std::string out = "{\"berichte\": [";
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        const FileResult& r = results[k];
+        out += k == 0 ? "\n  " : ",\n  ";
+        out += "{\"datei\": " + JsonString(r.name);
+        if (!r.readError.empty()) {
+            out += ", \"lesefehler\": " + JsonString(r.readError) + "}";
+            continue;
+        }
+        const FindingCounts counts = CountFindings(r.findings);
+        out += ", \"fehler\": " + std::to_string(counts.fehler) + ", \"hinweise\": " + std::to_string(counts.hinweise);
+        out += ", \"befunde\": [";
+        for (std::size_t j = 0; j < r.findings.size(); ++j) {
+            const ReportFinding& f = r.findings[j];
+            out += j == 0 ? "\n    " : ",\n    ";
+            out += "{\"zeile\": " + std::to_string(f.line) +
+                   ", \"spalte\": " + (f.column >= 0 ? std::to_string(f.column + 1) : std::string("null")) +
+                   ", \"art\": " + JsonString(Utf8(SeverityName(f.severity))) +
+                   ", \"text\": " + JsonString(Utf8(f.text)) + "}";
+        }
+        out += r.findings.empty() ? "]}" : "\n  ]}";
+    }
+    out += results.empty() ? "]}\n" : "\n]}\n";
+    return out;
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+    double value = 0.0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    return negative ? -value : value;
+}
+
+// "HH MM ±GG MM", "HH MM SS ±GG MM SS" or "HH.hhhh ±GG.gggg" (colons count as blanks).
+std::optional<EquatorialPosition> ParsePosition(std::string_view text) {
+    std::vector<std::string_view> tokens;
+    std::size_t k = 0;
+    while (k < text.size()) {
+        while (k < text.size() && (text[k] == ' ' || text[k] == '\t' || text[k] == ':')) ++k;
+        const std::size_t start = k;
+        while (k < text.size() && text[k] != ' ' && text[k] != '\t' && text[k] != ':') ++k;
+        if (k > start) tokens.push_back(text.substr(start, k - start));
+    }
+    if (tokens.size() != 2 && tokens.size() != 4 && tokens.size() != 6) return std::nullopt;
+    const std::size_t per = tokens.size() / 2;
+    std::vector<double> values;
+    for (const std::string_view t : tokens) {
+        const std::optional<double> v = ParseDecimal(t);
+        if (!v) return std::nullopt;
+        values.push_back(*v);
+    }
+    // Only the first number of each coordinate carries a sign; the minutes and
+    // seconds lie in [0, 60).
+    for (std::size_t c = 0; c < 2; ++c)
+        for (std::size_t j = 1; j < per; ++j) {
+            const std::string_view t = tokens[c * per + j];
+            if (t.front() == '+' || t.front() == '-' || values[c * per + j] >= 60.0) return std::nullopt;
+        }
+    if (tokens[0].front() == '+' || tokens[0].front() == '-') return std::nullopt;
+    const auto combine = [&](std::size_t first) {
+        double magnitude = 0.0, unit = 1.0;
+        for (std::size_t j = 0; j < per; ++j, unit /= 60.0) magnitude += (j == 0 ? std::abs(values[first]) : values[first + j]) * unit;
+        return tokens[first].front() == '-' ? -magnitude : magnitude;
+    };
+    EquatorialPosition p{combine(0), combine(per)};
+    if (p.raHours >= 24.0 || p.decDegrees < -90.0 || p.decDegrees > 90.0) return std::nullopt;
+    return p;
+}
+
+int RunCheck(const std::vector<std::string>& args) {
+    bool strict = false, json = false;
+    std::optional<std::string> position;
+    std::optional<double> now;
+    std::vector<std::string> files;
+    bool optionsEnded = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
+            files.push_back(a);
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "-h" || a == "--help" || a == "--hilfe") {
+            Write(stdout, kHelp);
+            return kExitClean;
+        } else if (a == "--streng") {
+            strict = true;
+        } else if (a == "--json") {
+            json = true;
+        } else if (a == "--sternbild" && k + 1 < args.size()) {
+            position = args[++k];
+        } else if (a == "--jetzt" && k + 1 < args.size()) {
+            now = ParseDecimal(args[++k]);
+            if (!now || !(*now > 0.0)) {
+                Write(stderr, "varitim-check: --jetzt braucht ein Julianisches Datum, z. B. --jetzt 2460300.5\n");
+                return kExitUsage;
+            }
+        } else if (a.starts_with("--sternbild=")) {
+            position = a.substr(std::string_view("--sternbild=").size());
+        } else if (a == "--jetzt") {
+            Write(stderr, "varitim-check: --jetzt braucht ein Julianisches Datum, z. B. --jetzt 2460300.5\n");
+            return kExitUsage;
+        } else if (a == "--sternbild") {
+            Write(stderr, "varitim-check: --sternbild braucht eine Position, z. B. --sternbild \"02 49 +69 38\"\n");
+            return kExitUsage;
+        } else {
+            Write(stderr, "varitim-check: unbekannte Option „" + a + "“ (Hilfe: varitim-check --help)\n");
+            return kExitUsage;
+        }
+    }
+
+    if (position) {
+        const std::optional<EquatorialPosition> p = ParsePosition(*position);
+        if (!p) {
+            Write(stderr, "varitim-check: Position „" + *position +
+                              "“ nicht verstanden, erwartet wird z. B. \"02 49 +69 38\" (RA h m, Dec ° ′, J2000.0)\n");
+            return kExitUsage;
+        }
+        const std::string_view abbreviation = ConstellationAt(*p);
+        const std::optional<ConstellationName> name = FindConstellation(abbreviation);
+        Write(stdout, std::string(abbreviation) + (name ? " (" + std::string(name->name) + ")" : std::string()) + "\n");
+        return kExitClean;
+    }
+    if (files.empty()) {
+        Write(stderr, "varitim-check: kein Bericht angegeben (Hilfe: varitim-check --help)\n");
+        return kExitUsage;
+    }
+
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double nowJd = now ? *now : JulianDateOfUnixTime(seconds);
+
+    std::vector<FileResult> results;
+    bool unreadable = false, counted = false;
+    for (const std::string& file : files) {
+        FileResult r = CheckFile(file, nowJd);
+        if (!r.readError.empty()) {
+            unreadable = true;
+            Write(stderr, "varitim-check: " + file + ": " + r.readError + "\n");
+        } else {
+            const FindingCounts counts = CountFindings(r.findings);
+            if (counts.fehler > 0 || (strict && counts.hinweise > 0)) counted = true;
+            if (!json) {
+                std::string text;
+                for (const ReportFinding& f : r.findings) text += FindingLine(file, f);
+                text += file + ": " + Utf8(FindingsSummary(r.findings)) + "\n";
+                Write(stdout, text);
+            }
+        }
+        results.push_back(std::move(r));
+    }
+    if (json) Write(stdout, Json(results));
+    std::fflush(stdout);
+    if (unreadable) return kExitUsage;
+    return counted ? kExitFindings : kExitClean;
+}
+
+}  // namespace
+}  // namespace varitim
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return varitim::RunCheck(args);
+}
