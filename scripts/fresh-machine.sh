@@ -53,15 +53,26 @@ cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 sh -c "$1"; }
 
 # The package with what it depends on, nothing it merely recommends (again
-# where the chroot is reused); the virtual display and xwd for the picture.
+# where the chroot is reused); the virtual display and xwd for the picture;
+# xdg-utils with the MIME lookup it recommends, as a desktop has them.
 SECONDS=0
 in_root "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-  --reinstall /tmp/$(basename "$deb") xvfb xauth x11-apps" >"$root.install.log" 2>&1
+  --reinstall /tmp/$(basename "$deb") xvfb xauth x11-apps xdg-utils libfile-mimeinfo-perl" >"$root.install.log" 2>&1
 echo "apt-get install $(basename "$deb") (--no-install-recommends): ${SECONDS} s"
 in_root "dpkg-query -W -f='\${Package} \${Version} \${Status}\n' varitim-creator"
 entry=/usr/share/applications/de.varitim.VaritimCreator.desktop
 exec_line=$(in_root "sed -n 's/^Exec=//p' $entry")
 echo "desktop entry: $entry, Exec=$exec_line"
+# The menu starts it without a file: the field code goes.
+exec_line=${exec_line% %f}
+
+# A report is a Varitim report to the desktop, a text file stays text.
+cp examples/report-autumn.txt "$root/tmp/report-autumn.txt"
+cp examples/README.md "$root/tmp/notes.txt"
+report_type=$(in_root "xdg-mime query filetype /tmp/report-autumn.txt")
+text_type=$(in_root "xdg-mime query filetype /tmp/notes.txt")
+echo "xdg-mime query filetype report-autumn.txt -> $report_type; notes.txt -> $text_type"
+[ "$report_type" = text/x-varitim ] && [ "$text_type" = text/plain ]
 
 # Started as the menu starts it. Still running after 5 s (timeout's 124) means
 # it came up and stayed up; Qt ends at once with another code when it cannot start.

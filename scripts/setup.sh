@@ -10,7 +10,7 @@ VARITIM_PACKAGES=(
   liberfa-dev
   locales
   xvfb xauth
-  desktop-file-utils appstream
+  desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl
 )
 
 varitim_as_root() {

@@ -1,7 +1,13 @@
 #include "app/ReportEditorWindow.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,12 +15,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
+#include <ranges>
 
 #include "app/AboutDlg.h"
 #include "app/FieldInputRules.h"
@@ -57,6 +65,7 @@ auto ReportEditorWindow::Run(Command&& command) {
             if (--window->m_running != 0) return;
             window->m_services.Widgets().Flush();
             window->m_services.Widgets().MarkPreviewLine(window->m_dlg.Report().m_currentLine);
+            window->UpdateTitle();
         }
     };
     ++m_running;
@@ -79,13 +88,8 @@ ReportEditorWindow::ReportEditorWindow(QWidget* parent)
     SetUpFields();
     ConnectButtons();
 
-    // F1 shows the same help as the "Hilfe" button.
-    auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, [this] { Run([this] { m_dlg.OnCommand(ControlId::Help); }); });
-    // Undo of the report: Ctrl+Z stays the text fields' own undo of typing.
-    auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), this);
-    undo->setContext(Qt::WindowShortcut);
-    connect(undo, &QShortcut::activated, this, [this] { Run([this] { m_dlg.OnCommand(ControlId::Undo); }); });
+    SetUpKeys();
+    setAcceptDrops(true);
 
 #ifdef Q_OS_WIN
     if (HMENU systemMenu = ::GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
@@ -101,6 +105,96 @@ ReportEditorWindow::ReportEditorWindow(QWidget* parent)
     // dialog gives it to its default button, "OK, Ende", and a Space pressed
     // right after the start would ask to quit.
     if (QWidget* first = FirstTabStop()) first->setFocus(Qt::OtherFocusReason);
+
+    // Whatever gets the focus comes fully into view where the form scrolls,
+    // so that what is typed never lands out of sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_ui->formPage->isAncestorOf(now)) BringIntoView(now);
+    });
+}
+
+namespace {
+
+// The window's keys beside the buttons' own Alt+letter: each runs a command.
+struct CommandKey {
+    QKeySequence keys;
+    ControlId command;
+};
+const CommandKey kCommandKeys[] = {
+    {QKeySequence(Qt::CTRL | Qt::Key_S), ControlId::SaveChanges},
+    {QKeySequence(Qt::CTRL | Qt::Key_O), ControlId::ReadFile},
+    {QKeySequence(Qt::CTRL | Qt::Key_N), ControlId::NewFile},
+    {QKeySequence(Qt::Key_PageDown), ControlId::NextLine},
+    {QKeySequence(Qt::Key_PageUp), ControlId::PreviousLine},
+    {QKeySequence(Qt::CTRL | Qt::Key_Home), ControlId::FirstDataLine},
+    {QKeySequence(Qt::Key_F1), ControlId::Help},
+    // Ctrl+Z stays the text fields' own undo of typing.
+    {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), ControlId::Undo},
+};
+
+bool IsCommandKey(const QKeyEvent* event) {
+    const QKeySequence pressed(event->keyCombination());
+    for (const CommandKey& key : kCommandKeys)
+        if (key.keys.matches(pressed) == QKeySequence::ExactMatch) return true;
+    return false;
+}
+
+}  // namespace
+
+void ReportEditorWindow::SetUpKeys() {
+    for (const CommandKey& key : kCommandKeys) {
+        auto* shortcut = new QShortcut(key.keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const ControlId id = key.command;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { Run([this, id] { m_dlg.OnCommand(id); }); });
+    }
+    // A field would keep some of these keys for itself (Page Down in the
+    // remark, Ctrl+Home in a line): the window's command comes first.
+    for (QWidget* widget : m_controlWidgets | std::views::values) widget->installEventFilter(this);
+    // Typing changes whether something is unsaved.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::textEdited, this, &ReportEditorWindow::UpdateTitle);
+    connect(m_ui->editRemark, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_running == 0) UpdateTitle();
+    });
+}
+
+bool ReportEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Left unanswered, the override lets the window's shortcut take the key.
+    if (event->type() == QEvent::ShortcutOverride && IsCommandKey(static_cast<QKeyEvent*>(event))) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReportEditorWindow::BringIntoView(QWidget* widget) {
+    // The whole control, or as much of it from its top left as the view holds;
+    // Qt's own scrolling would show only the text cursor of a field.
+    QScrollArea* area = m_ui->formScrollArea;
+    const QPoint topLeft = widget->mapTo(area->widget(), QPoint(0, 0));
+    const int width = std::min(widget->width(), area->viewport()->width() - 8);
+    const int height = std::min(widget->height(), area->viewport()->height() - 8);
+    area->ensureVisible(topLeft.x() + width / 2, topLeft.y() + height / 2, width - width / 2 + 4,
+                        height - height / 2 + 4);
+}
+
+void ReportEditorWindow::UpdateTitle() {
+    const QString title = FromU16(m_dlg.WindowTitle());
+    if (windowTitle() != title) setWindowTitle(title);
+}
+
+void ReportEditorWindow::OpenReport(const QString& path) {
+    Run([this, path] { m_dlg.OpenReport(path.toStdU16String()); });
+}
+
+void ReportEditorWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void ReportEditorWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return;
+    event->acceptProposedAction();
+    OpenReport(QDir::toNativeSeparators(urls.front().toLocalFile()));
 }
 
 ReportEditorWindow::~ReportEditorWindow() = default;
@@ -110,10 +204,17 @@ void ReportEditorWindow::BindControls() {
     FormWidgets& widgets = m_services.Widgets();
     for (const ControlInfo& control : kControls) {
         const QString name = QString::fromLatin1(control.widget.data(), static_cast<qsizetype>(control.widget.size()));
+        const QString tooltip = FromU16(control.tooltip);
         if (control.kind == ControlKind::Button) {
             auto* button = findChild<QPushButton*>(name);
             Q_ASSERT_X(button, "BindControls", "a button of the control table is missing from the form");
-            if (button) m_buttons[control.id] = button;
+            if (!button) continue;
+            m_buttons[control.id] = button;
+            // A button's key, where it has one beside its underlined letter, stands in its tooltip.
+            const QString keys = button->shortcut().toString(QKeySequence::NativeText);
+            button->setToolTip(button->text().contains(u'&') || keys.isEmpty()
+                                   ? tooltip
+                                   : tooltip + QStringLiteral(" (") + keys + QStringLiteral(")"));
             continue;
         }
         QWidget* widget = nullptr;
@@ -134,7 +235,9 @@ void ReportEditorWindow::BindControls() {
             widget = text;
         }
         Q_ASSERT_X(widget, "BindControls", "a field of the control table is missing from the form");
-        if (widget) m_controlWidgets[control.id] = widget;
+        if (!widget) continue;
+        widget->setToolTip(tooltip);
+        m_controlWidgets[control.id] = widget;
     }
 }
 

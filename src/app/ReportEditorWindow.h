@@ -44,9 +44,15 @@ public:
     // Shows the about box.
     void ShowAbout();
 
+    // Reads a report given from outside the window (command line, drop).
+    void OpenReport(const QString& path);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 #ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -58,6 +64,10 @@ private:
     void ConnectButtons();
     QWidget* FirstTabStop() const;
     void PlaceOnScreen();
+    void SetUpKeys();
+    void BringIntoView(QWidget* widget);
+    // The title names the report and shows "*" while something is unsaved.
+    void UpdateTitle();
     // Runs a command, then lets its pushes reach the widgets.
     template <typename Command>
     auto Run(Command&& command);

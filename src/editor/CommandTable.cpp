@@ -7,23 +7,27 @@ namespace varitim {
 bool CReportEditorDlg::OnCommand(ControlId id) {
     // Each command is one step back. Changes made outside a command (none
     // in the window) go with the step after them.
-    const bool undo = id == ControlId::Undo;
-    if (!undo) m_report.CloseStep(Columns(), m_shownLine, m_shownLastLine, false, true);
+    if (id == ControlId::Undo) return RunCommand(id);
+    const StepStart start = BeginStep();
+    const bool handled = RunCommand(id);
+    // A save cannot be taken back by itself; it goes with the step before it.
+    EndStep(start, id == ControlId::SaveChanges);
+    return handled;
+}
+
+CReportEditorDlg::StepStart CReportEditorDlg::BeginStep() {
+    m_report.CloseStep(Columns(), m_shownLine, m_shownLastLine, false, true);
     // The form as the observer sees it, typing included: a step back brings
     // that back.
-    const LineFields formBefore = ColumnsAsShown(m_services);
-    const int shownLine = m_shownLine;
-    const int shownLastLine = m_shownLastLine;
-    const bool handled = RunCommand(id);
-    if (!undo) {
-        // The form alone changed (a directive, a phase, a computed JD hel):
-        // a step as well, unless the form now only shows the report's line.
-        const LineFields formAfter = Columns();
-        const bool formChanged = formAfter != formBefore && m_report.WouldChange(m_report.CurrentLine(), formAfter);
-        // A save cannot be taken back by itself; it goes with the step before it.
-        m_report.CloseStep(formBefore, shownLine, shownLastLine, formChanged, id == ControlId::SaveChanges);
-    }
-    return handled;
+    return {ColumnsAsShown(m_services), m_shownLine, m_shownLastLine};
+}
+
+void CReportEditorDlg::EndStep(const StepStart& start, bool hidden) {
+    // The form alone changed (a directive, a phase, a computed JD hel): a
+    // step as well, unless the form now only shows the report's line.
+    const LineFields formAfter = Columns();
+    const bool formChanged = formAfter != start.form && m_report.WouldChange(m_report.CurrentLine(), formAfter);
+    m_report.CloseStep(start.form, start.shownLine, start.shownLastLine, formChanged, hidden);
 }
 
 bool CReportEditorDlg::RunCommand(ControlId id) {

@@ -41,6 +41,14 @@ public:
     // its lines, its delimiter, the form where it differs from its line, or
     // a control typed into since the last push.
     bool HasUnsavedChanges();
+    // The window's title: the application and version, the report's file name,
+    // and "*" while something is unsaved.
+    std::u16string WindowTitle();
+
+    // A report file given from outside the window (the command line, a file
+    // dropped onto the window): read as "Varitim-Datei lesen" reads it, after
+    // the question about unsaved changes.
+    void OpenReport(const std::u16string& path);
 
     // TRUE pulls the controls into the members (with the checks), FALSE pushes
     // the members into the controls. Answers whether every check passed.
@@ -109,6 +117,14 @@ public:
 
 private:
     bool RunCommand(ControlId id);
+    // Each command is one step back: what it changed is noted between these.
+    struct StepStart {
+        LineFields form;
+        int shownLine = 0;
+        int shownLastLine = 0;
+    };
+    StepStart BeginStep();
+    void EndStep(const StepStart& start, bool hidden = false);
 
 public:
 

@@ -39,6 +39,21 @@ bool CReportEditorDlg::OnOK() {
 
 bool CReportEditorDlg::OnCancel() { return MayDiscardChanges(); }
 
+std::u16string CReportEditorDlg::WindowTitle() {
+    std::u16string title(kWindowTitle);
+    const std::filesystem::path& target = m_report.Target();
+    if (!target.empty()) title += u" \u2013 " + target.filename().u16string();
+    if (HasUnsavedChanges()) title += u"*";
+    return title;
+}
+
+void CReportEditorDlg::OpenReport(const std::u16string& path) {
+    if (!MayDiscardChanges()) return;
+    const StepStart start = BeginStep();
+    ReadReport(path);
+    EndStep(start);
+}
+
 void CReportEditorDlg::OnHelp() { m_services.MessageBox(std::u16string(kHelpText), u"Hilfe", MessageButtons::Ok); }
 
 }  // namespace varitim

@@ -353,7 +353,8 @@ void ReportEditorWindowTest::everyButtonRunsItsCommand() {
     WindowHarness h;
     QPushButton* button = h.window.Button(test.button);
     QVERIFY(button);
-    QCOMPARE(button->text(), test.text);
+    // The label as the observer reads it; "&" only marks the underlined letter.
+    QCOMPARE(QString(button->text()).remove(u'&'), test.text);
     if (test.arrange) test.arrange(h);
     h.Click(test.button);
     test.check(h);
@@ -498,7 +499,7 @@ void ReportEditorWindowTest::undoTakesBackACommandAndCtrlZStaysWithTheField() {
     QVERIFY(!h.Text(ControlId::Preview).contains(QStringLiteral("Cas|")));
     QVERIFY(h.Text(ControlId::Preview).contains(QStringLiteral("[04] Her|")));
     QCOMPARE(h.Text(ControlId::Stb), QStringLiteral("Cas"));  // the form as it was before that step
-    QCOMPARE(h.window.Button(ControlId::Undo)->text(), QStringLiteral("Rückgängig"));
+    QCOMPARE(QString(h.window.Button(ControlId::Undo)->text()).remove(u'&'), QStringLiteral("Rückgängig"));
     ExpectMessages(h, {});
     CheckCalm(h);
 }

@@ -19,6 +19,19 @@ namespace {
 
 QRect GlobalRect(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
 
+// The control lies in the form's view as a whole (as much of it as the view
+// can hold), and the view on the screen.
+bool WhollyInView(QWidget* control, const QRect& screen) {
+    auto* area = control->window()->findChild<QScrollArea*>();
+    const QRect view = GlobalRect(area->viewport());
+    if (!area->isAncestorOf(control)) return screen.contains(GlobalRect(control));
+    const QRect seen = GlobalRect(control).intersected(view);
+    // A control larger than the view shows as much of it as the view holds,
+    // less a narrow margin.
+    return screen.contains(view) && seen.width() >= std::min(control->width(), view.width() - 16) &&
+           seen.height() >= std::min(control->height(), view.height() - 16);
+}
+
 QString Describe(const QRect& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
@@ -123,15 +136,24 @@ void ScreenFitTest::tabbingThroughTheFormKeepsTheFocusInView() {
     QWidget* focus = first;
     do {
         visited.insert(focus);
-        auto* area = h.window.findChild<QScrollArea*>();
-        const QRect seen = GlobalRect(focus).intersected(GlobalRect(area->viewport()));
-        QVERIFY2(!seen.isEmpty() && available.contains(GlobalRect(area->viewport())),
-                 qPrintable(focus->objectName()));
+        QVERIFY2(WhollyInView(focus, available),
+                 qPrintable(focus->objectName() + QStringLiteral(" at ") + Describe(GlobalRect(focus)) +
+                            QStringLiteral(" view ") +
+                            Describe(GlobalRect(h.window.findChild<QScrollArea*>()->viewport()))));
         QTest::keyClick(focus, Qt::Key_Tab);
         focus = QApplication::focusWidget();
         QVERIFY(focus);
     } while (focus != first && visited.size() < 100);
     for (QWidget* control : Controls(h.window)) QVERIFY2(visited.contains(control), qPrintable(control->objectName()));
+
+    // However the focus moves (a click, Enter, a refused field), the control
+    // comes wholly into view: here from the last control to each other one.
+    for (QWidget* control : Controls(h.window)) {
+        h.window.Control(ControlId::Preview)->setFocus(Qt::OtherFocusReason);
+        control->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY2(WhollyInView(control, available), qPrintable(control->objectName()));
+    }
 }
 
 void ScreenFitTest::whereTheFormFitsItShowsWholeWithoutScrollBars() {

@@ -293,5 +293,30 @@ TEST_F(Unsaved, AFailedSaveOffersAnotherNameAndSavesThereDurably) {
     EXPECT_FALSE(h.dlg.HasUnsavedChanges());
 }
 
+TEST_F(Unsaved, TheTitleNamesTheReportAndShowsUnsavedChanges) {
+    EXPECT_EQ(dlg.WindowTitle(), u"VaritimCreator 0.73");
+    const fs::path path = Report("Varitim_2023-10_XKW.txt");
+    dlg.OpenReport(path.u16string());  // as from the command line or a drop
+    EXPECT_EQ(dlg.Report().m_targetFile, path);
+    EXPECT_EQ(dlg.WindowTitle(), u"VaritimCreator 0.73 \u2013 Varitim_2023-10_XKW.txt");
+    fake.Type(ControlId::Remark, u"neu");
+    EXPECT_EQ(dlg.WindowTitle(), u"VaritimCreator 0.73 \u2013 Varitim_2023-10_XKW.txt*");
+    ASSERT_TRUE(dlg.OnCommand(ControlId::SaveChanges));
+    EXPECT_EQ(dlg.WindowTitle(), u"VaritimCreator 0.73 \u2013 Varitim_2023-10_XKW.txt");
+    EXPECT_TRUE(fake.messages.empty());
+
+    // A report opened from outside over unsaved changes asks first.
+    fake.Type(ControlId::Remark, u"noch neuer");
+    fake.answers.push_back(MessageAnswer::No);
+    dlg.OpenReport(Report("other.txt").u16string());
+    EXPECT_EQ(fake.messages, std::vector{kDiscardQuestion});
+    EXPECT_EQ(dlg.Report().m_targetFile, path);
+    // A file that cannot be read says so as "Varitim-Datei lesen" does.
+    fake.messages.clear();
+    fake.answers.push_back(MessageAnswer::Yes);
+    dlg.OpenReport((dir / "fehlt.txt").u16string());
+    EXPECT_EQ(fake.messages, (std::vector{kDiscardQuestion, Ok(u"Datei nicht lesbar", (dir / "fehlt.txt").u16string())}));
+}
+
 }  // namespace
 }  // namespace varitim::testing
