@@ -46,6 +46,7 @@ TEST_F(ReportCheckInEditor, ReadingAndNavigatingShowTheFindingsOfTheWholeReport)
     // Each move rebuilds the preview, and the check runs again: the form
     // mended on line 5 and stored by the move takes its finding away.
     dlg.GoToLine(5);
+    EXPECT_EQ(fake.findings, expected) << "a move without an edit finds the same";
     const int shownBefore = fake.findingsShown;
     fake.Type(ControlId::Error, u"0.0003");
     dlg.OnNextLine();
