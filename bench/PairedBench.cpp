@@ -57,6 +57,7 @@
 #endif
 
 #include "app/ReportEditorWindow.h"
+#include "check/ReportCheck.h"
 
 namespace {
 
@@ -356,6 +357,7 @@ public:
     void Run() {
         FolderImport();
         CommandsAtAFullTable();
+        WholeReportCheck();
         ReadingAndSaving();
         if (Wanted("start-up")) {
             for (Result& result : MeasureStartUp(m_options.startups)) m_results.push_back(std::move(result));
@@ -455,6 +457,36 @@ private:
                     w.Type(ControlId::RaHours, QStringLiteral("17"));
                 },
                 click(ControlId::ComputeJdHel));
+    }
+
+    // The check runs after every rebuild of the preview, so it must cost
+    // little beside one: 199 lines of the longest kind, each a sound record
+    // but a few with a planted fault, checked with the time and coordinates
+    // the editor hands over.
+    void WholeReportCheck() {
+        const std::string name = "whole-report check, 199 long lines";
+        if (!Wanted(name)) return;
+        auto window = ReportWindow(100);
+        Window& w = *window;
+        std::vector<std::string> lines = {"#TYPE= KSOVaritim\r\n", "#DELIM=|\r\n",
+                                          "#STB|Sternname|Phase|JDgeo|JDhel|Fehler|U,Sec,...\r\n"};
+        const std::string remark(720, 'x');
+        for (int i = 0; lines.size() < 199; ++i) {
+            const std::string jdHel = std::to_string(60200 + i) + (i % 50 == 7 ? ".78831" : ".38831");
+            lines.push_back((i % 40 == 5 ? "Hre" : "Cas") + std::string("|RZ|min|") + std::to_string(2460200 + i) +
+                            ".3874|" + jdHel + (i % 30 == 3 ? "|0,0004" : "|0.0004") +
+                            "||||C|ST-8|V|212|XKW||Zeile " + std::to_string(4 + i) + " " + remark + "  \r\n");
+        }
+        varitim::CheckContext context;
+        context.nowJd = varitim::JulianDateOfUnixTime(
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+        context.coordinates = varitim::StarCoordinates{u"RZ", 2.0 + 49.0 / 60.0, 69.0 + 38.0 / 60.0};
+        std::vector<varitim::ReportFinding> findings;
+        const Side side{nullptr, [&] { varitim::CheckReport(lines, '|', context, findings); }};
+        Result result = MeasurePairs(name, "one full preview update", 0.1, m_options.pairs, side, PreviewUpdate(w));
+        // 4 JD hel, 5 constellations and 7 commas planted.
+        if (findings.size() != 16) result.note = std::to_string(findings.size()) + " findings instead of 16";
+        Add(std::move(result), w);
     }
 
     void ReadingAndSaving() {

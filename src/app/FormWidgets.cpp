@@ -98,10 +98,22 @@ void FormWidgets::MarkPreviewLine(int line) {
             continue;
         }
         control.markedLine = line;
+        // The bands of the findings first, so that the current line's mark
+        // lies over them and both show.
+        QList<QTextEdit::ExtraSelection> selections;
+        for (const auto& [bandLine, bandColour] : m_previewBands) {
+            const QTextBlock banded = preview->document()->findBlockByNumber(bandLine - 1);
+            if (!banded.isValid()) continue;
+            QTextEdit::ExtraSelection band;
+            band.cursor = QTextCursor(banded);
+            band.format.setBackground(bandColour);
+            band.format.setProperty(QTextFormat::FullWidthSelection, true);
+            selections.push_back(band);
+        }
         // The preview shows report line n as its row n - 1.
         const QTextBlock block = preview->document()->findBlockByNumber(line - 1);
         if (!block.isValid()) {
-            preview->setExtraSelections({});
+            preview->setExtraSelections(selections);
             continue;
         }
         QTextEdit::ExtraSelection mark;
@@ -110,10 +122,18 @@ void FormWidgets::MarkPreviewLine(int line) {
         colour.setAlpha(60);  // the row's text stays as readable as the others
         mark.format.setBackground(colour);
         mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-        preview->setExtraSelections({mark});
+        selections.push_back(mark);
+        preview->setExtraSelections(selections);
         preview->setTextCursor(QTextCursor(block));
         preview->ensureCursorVisible();
     }
+}
+
+void FormWidgets::SetPreviewBands(std::vector<std::pair<int, QColor>> bands) {
+    if (bands == m_previewBands) return;
+    m_previewBands = std::move(bands);
+    for (auto& [id, control] : m_controls)
+        if (control.kind == Kind::Preview) control.markedLine = 0;  // marked anew with the bands
 }
 
 bool FormWidgets::HasPendingUpdates() const {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "editor/ControlIds.h"
 
@@ -53,6 +56,10 @@ public:
     // view; the preview's text stays as it is. No row is marked where the
     // preview has no such line.
     void MarkPreviewLine(int line);
+    // Bands behind whole report lines of the preview (the lines with findings),
+    // under the mark of the current line; they show from the next
+    // MarkPreviewLine on, and stay until replaced.
+    void SetPreviewBands(std::vector<std::pair<int, QColor>> bands);
 
 private:
     enum class Kind { LineEdit, MultiLine, Preview };
@@ -77,6 +84,7 @@ private:
     QString WidgetText(const Control& control) const;
 
     std::map<ControlId, Control> m_controls;
+    std::vector<std::pair<int, QColor>> m_previewBands;  // report line, colour
 };
 
 }  // namespace varitim

@@ -129,6 +129,13 @@ std::vector<std::u16string> QtPlatformServices::ListFolder(const std::filesystem
     return result;
 }
 
+void QtPlatformServices::ShowFindings(const std::vector<ReportFinding>& findings) {
+    // Most commands leave the findings as they were; the window redraws them only when they change.
+    if (findings == m_findings) return;
+    m_findings = findings;
+    m_findingsChanged = true;
+}
+
 bool QtPlatformServices::OpenWithAssociatedProgram(const std::filesystem::path& file) {
     // A file that is not there has nothing to show; the desktop's opener
     // would only say so on the terminal.

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/FormWidgets.h"
@@ -78,6 +79,12 @@ public:
     std::optional<std::u16string> FileDialog(const FileDialogRequest& request) override;
     std::vector<std::u16string> ListFolder(const std::filesystem::path& folder) override;
     bool OpenWithAssociatedProgram(const std::filesystem::path& file) override;
+    void ShowFindings(const std::vector<ReportFinding>& findings) override;
+
+    // The findings shown last, and whether they changed since the window last
+    // took them (the window shows them once a command has returned).
+    const std::vector<ReportFinding>& Findings() const { return m_findings; }
+    bool TakeFindingsChanged() { return std::exchange(m_findingsChanged, false); }
 
 private:
     QWidget* m_window;
@@ -86,6 +93,8 @@ private:
     MessageBoxRunner m_messageBoxRunner;
     FileDialogRunner m_fileDialogRunner;
     UrlOpener m_urlOpener;
+    std::vector<ReportFinding> m_findings;
+    bool m_findingsChanged = false;
 };
 
 // Gives a Qt file dialog the set-up.

@@ -26,6 +26,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/FieldInputRules.h"
+#include "app/FindingsView.h"
 #include "app/QtText.h"
 #include "ui_ReportEditorWindow.h"
 
@@ -64,6 +65,8 @@ auto ReportEditorWindow::Run(Command&& command) {
         ~Finish() {
             if (--window->m_running != 0) return;
             window->m_services.Widgets().Flush();
+            if (window->m_services.TakeFindingsChanged())
+                window->m_findingsView->Show(window->m_services.Findings(), window->m_services.Widgets());
             window->m_services.Widgets().MarkPreviewLine(window->m_dlg.Report().m_currentLine);
             window->UpdateTitle();
         }
@@ -85,6 +88,10 @@ ReportEditorWindow::ReportEditorWindow(QWidget* parent)
     setWindowIcon(ApplicationIcon());
 
     BindControls();
+    // The list of findings is no field of the form: it only shows what the
+    // check found, and a choice in it is a move, not a value.
+    m_findingsView = new FindingsView(m_ui->editPreview, m_ui->labelFindings, m_ui->listFindings,
+                                      [this](int line) { Run([this, line] { m_dlg.GoToLine(line); }); }, this);
     SetUpFields();
     ConnectButtons();
 

@@ -18,6 +18,8 @@ class ReportEditorWindow;
 
 namespace varitim {
 
+class FindingsView;
+
 // The one window of the editor. It holds the widgets, forwards each click to
 // its command on CReportEditorDlg, and shows what the commands push; it keeps
 // no state of the report and makes no decision of its own.
@@ -75,6 +77,8 @@ private:
     std::unique_ptr<Ui::ReportEditorWindow> m_ui;
     QtPlatformServices m_services;
     CReportEditorDlg m_dlg;
+    // The findings of the whole-report check under the preview.
+    FindingsView* m_findingsView = nullptr;
     std::map<ControlId, QPushButton*> m_buttons;
     std::map<ControlId, QWidget*> m_controlWidgets;
     int m_running = 0;

@@ -2,13 +2,21 @@
 
 #include "editor/ReportEditorDlg.h"
 
+#include <algorithm>
+
 namespace varitim {
 
 void CReportEditorDlg::OnFirstDataLine() { NavigateTo(Move::FirstDataLine); }
 void CReportEditorDlg::OnPreviousLine() { NavigateTo(Move::Previous); }
 void CReportEditorDlg::OnNextLine() { NavigateTo(Move::Next); }
 
-void CReportEditorDlg::NavigateTo(Move move) {
+void CReportEditorDlg::GoToLine(int line) {
+    // A finding in the header has no form to show; the nearest data line is
+    // where the observer can look at the report from.
+    NavigateTo(Move::ToLine, std::clamp(line, kFirstDataLine, m_report.LastLine()));
+}
+
+void CReportEditorDlg::NavigateTo(Move move, int line) {
     UpdateData(true);  // a failed check has been shown; the move goes on with what was read
     const int current = m_report.CurrentLine();
     StoreFormIntoLine(current);
@@ -40,6 +48,9 @@ void CReportEditorDlg::NavigateTo(Move move) {
                 return;
             }
             target = current + 1;
+            break;
+        case Move::ToLine:
+            target = line;
             break;
     }
     m_report.MoveTo(target);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "check/ReportCheck.h"
 #include "editor/DataExchange.h"
 
 // What the commands need of the window system. The desktop window implements
@@ -55,6 +56,10 @@ public:
     // waits for it. Answers whether that program started: false when the
     // system has no program for the file or refuses to open it.
     virtual bool OpenWithAssociatedProgram(const std::filesystem::path& file) = 0;
+    // The findings of the whole-report check, after each rebuild of the
+    // preview; the window marks their lines and lists them. Nothing waits for
+    // the observer: findings never stop a command.
+    virtual void ShowFindings(const std::vector<ReportFinding>& findings) = 0;
 };
 
 // The path a dialog answered, as the file system names it.

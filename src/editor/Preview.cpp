@@ -1,6 +1,10 @@
 #include "editor/Preview.h"
 
 #include "editor/ReportEditorDlg.h"
+
+#include <chrono>
+#include <cmath>
+
 #include "report/Cp1252.h"
 
 namespace varitim {
@@ -32,6 +36,24 @@ std::u16string BuildPreviewText(const ReportDocument& document) {
 void CReportEditorDlg::OnRefreshPreview() {
     m_preview = BuildPreviewText(m_report.View());
     UpdateData(false);
+
+    // The whole report is checked each time the observer sees it anew, so
+    // that a fault in another line shows while the report is written, not
+    // after a collector has refused it.
+    CheckContext context;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    context.nowJd = JulianDateOfUnixTime(std::chrono::duration<double>(now).count());
+    // Coordinates count only for the star they were typed for; with no star
+    // yet, they belong to none.
+    if (m_coordinatesStar && !m_coordinatesStar->name.empty()) {
+        // As "JD hel berechnen" reads them: the arcminutes take the sign of the degrees.
+        const double raHours = m_raHours + m_raMinutes / 60.0;
+        const double arcDegrees = m_deMinutes / 60.0;
+        const double decDegrees = std::signbit(m_deDegrees) ? m_deDegrees - arcDegrees : m_deDegrees + arcDegrees;
+        context.coordinates = StarCoordinates{m_coordinatesStar->name, raHours, decDegrees};
+    }
+    CheckReport(m_report.ReportLines(), m_report.Delimiter(), context, m_findings);
+    m_services.ShowFindings(m_findings);
 }
 
 }  // namespace varitim

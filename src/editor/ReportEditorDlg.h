@@ -100,6 +100,12 @@ public:
     void OnDirectiveEpo();
     void OnDirectiveRedu();
     void OnRefreshPreview();
+    // The findings of the whole-report check as of the last rebuild of the preview.
+    const std::vector<ReportFinding>& Findings() const { return m_findings; }
+    // Moves to report line `line` as the navigation buttons do: pulls the form
+    // and stores it into the current line first. A line outside the data lines
+    // (the header, or past the last line) moves to the nearest data line.
+    void GoToLine(int line);
 
     // "Rückgängig": takes back the last command that changed the report or the form.
     void OnUndo();
@@ -151,8 +157,9 @@ private:
     void NoteStamp(const std::filesystem::path& file);
     bool ChangedOnDisk(const std::filesystem::path& file) const;
 
-    enum class Move { FirstDataLine, Previous, Next };
-    void NavigateTo(Move move);
+    enum class Move { FirstDataLine, Previous, Next, ToLine };
+    // `line`: the target of Move::ToLine, a data line.
+    void NavigateTo(Move move, int line = 0);
     void FillDown(std::size_t column, std::u16string_view question);
     void PrependDirective(std::u16string_view keyword);
     void SetPhase(std::u16string_view phase);
@@ -165,6 +172,7 @@ private:
     std::map<std::filesystem::path, FileStamp> m_stamps;
     // The star the coordinates were typed for; none until they are first changed.
     std::optional<Star> m_coordinatesStar;
+    std::vector<ReportFinding> m_findings;
 };
 
 // The text of the "Hilfe" button.

@@ -92,8 +92,9 @@ struct MarkedRow {
 MarkedRow Marked(QPlainTextEdit* preview) {
     QCoreApplication::processEvents();
     const QList<QTextEdit::ExtraSelection> marks = preview->extraSelections();
-    if (marks.size() != 1) return {};
-    const QTextEdit::ExtraSelection& mark = marks[0];
+    // The current line's mark lies over the bands of lines with findings.
+    if (marks.isEmpty()) return {};
+    const QTextEdit::ExtraSelection& mark = marks.back();
     // A coloured band across the whole row.
     if (!mark.format.property(QTextFormat::FullWidthSelection).toBool() ||
         mark.format.background().color() == preview->palette().color(QPalette::Base))
@@ -898,6 +899,9 @@ void ReportEditorWindowTest::resizingGivesTheExtraSpaceToThePreview() {
     for (const auto& [widget, rect] : before) {
         if (widget == preview)
             QCOMPARE(after.at(widget), rect.adjusted(0, 0, 150, 200));
+        else if (rect.top() >= before.at(preview).bottom())
+            // The findings under the preview keep their height and follow its lower edge.
+            QVERIFY2(after.at(widget) == rect.translated(0, 200).adjusted(0, 0, 150, 0), qPrintable(widget->objectName()));
         else
             QVERIFY2(after.at(widget) == rect, qPrintable(widget->objectName()));
     }

@@ -178,9 +178,10 @@ void ScreenFitTest::startsWithTheFocusOnTheFirstControl() {
     QVERIFY(QTest::qWaitForWindowActive(&h.window));
     QWidget* newFile = h.window.Button(ControlId::NewFile);
     QCOMPARE(QApplication::focusWidget(), newFile);
-    // Nothing before it in the tab order: a Shift+Tab from it wraps to the end.
+    // Nothing before it in the tab order: a Shift+Tab from it wraps to the
+    // end, the list of findings under the preview.
     QTest::keyClick(newFile, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), h.window.Control(ControlId::Preview));
+    QCOMPARE(QApplication::focusWidget(), h.window.findChild<QWidget*>(QStringLiteral("listFindings")));
 
     // A Space right after the start runs the focused button, not "OK, Ende".
     WindowHarness fresh;

@@ -81,6 +81,12 @@ public:
         return openStarts;
     }
 
+    // --- the findings of the whole-report check ---
+    void ShowFindings(const std::vector<ReportFinding>& shown) override {
+        findings = shown;
+        ++findingsShown;
+    }
+
     std::map<ControlId, std::u16string> controls;
     std::map<ControlId, std::u16string> pushed;  // what the last push wrote into each control
     int pushes = 0;
@@ -96,6 +102,8 @@ public:
     std::vector<std::filesystem::path> listedFolders;
     std::vector<std::filesystem::path> openedFiles;
     bool openStarts = true;  // false: the system has no program for the files
+    std::vector<ReportFinding> findings;  // as shown last
+    int findingsShown = 0;
 };
 
 }  // namespace varitim::testing
