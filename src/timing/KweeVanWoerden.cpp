@@ -1,0 +1,298 @@
+#include "timing/KweeVanWoerden.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "timing/TimingMath.h"
+
+namespace varitim::timing {
+
+namespace {
+
+// More grid points than this, relative to the window's own points, would mean
+// inventing most of the curve in a gap.
+constexpr std::size_t kMaxGridFactor = 20;
+constexpr int kMaxPasses = 10;
+
+struct Series {
+    std::vector<double> t;
+    std::vector<double> y;  // oriented: the extremum is the largest value
+};
+
+struct Pass {
+    bool ok = false;
+    bool edge = false;  // refused because the extremum lies beyond the folds
+    std::string refusal;
+    std::size_t centre = 0;
+    int z = 0;
+    double t0 = 0.0;
+    double minS = 0.0;
+    double h = 0.0;
+    double tRef = 0.0;
+    double a = 0.0, b = 0.0, c = 0.0;  // in x = (T − tRef)/h
+    std::vector<FoldSample> folds;
+};
+
+// The series on its median spacing where the spacing varies by more than 1 %.
+bool Resample(Series& s, double h) {
+    const std::size_t n = s.t.size();
+    bool uneven = false;
+    for (std::size_t i = 1; i < n && !uneven; ++i) uneven = std::fabs((s.t[i] - s.t[i - 1]) - h) > 0.01 * h;
+    if (!uneven) return false;
+    const double span = s.t.back() - s.t.front();
+    const std::size_t m = static_cast<std::size_t>(std::floor(span / h + 1e-9)) + 1;
+    Series grid;
+    grid.t.resize(m);
+    grid.y.resize(m);
+    std::size_t j = 0;
+    for (std::size_t k = 0; k < m; ++k) {
+        const double t = s.t.front() + static_cast<double>(k) * h;
+        while (j + 2 < n && s.t[j + 1] < t) ++j;
+        const double w = std::clamp((t - s.t[j]) / (s.t[j + 1] - s.t[j]), 0.0, 1.0);
+        grid.t[k] = t;
+        grid.y[k] = s.y[j] + w * (s.y[j + 1] - s.y[j]);
+    }
+    s = std::move(grid);
+    return true;
+}
+
+Pass RunPass(const Series& s, std::size_t centre, int foldCount, double h) {
+    Pass pass;
+    pass.centre = centre;
+    pass.h = h;
+    const long m = static_cast<long>(s.t.size());
+    const int half = (foldCount - 1) / 2;
+    // A fold at doubled index P pairs ceil(P/2) − k with floor(P/2) + k: at a
+    // fold on a point i − k with i + k, between two points i − k + 1 with i + k.
+    std::vector<long> doubled;
+    for (int j = -half; j <= half; ++j) doubled.push_back(2 * static_cast<long>(centre) + j);
+    long z = std::numeric_limits<long>::max();
+    for (long p : doubled) {
+        const long lower = (p + 1) / 2, upper = p / 2;
+        z = std::min({z, lower, m - 1 - upper});
+    }
+    if (z < 3) {
+        pass.z = static_cast<int>(std::max(z, 0L));
+        pass.refusal = "Zu wenige Punktpaare für die Faltungen (Z = " + std::to_string(pass.z) +
+                       ", mindestens 3): das Extremum liegt zu nah am Rand des Fensters.";
+        return pass;
+    }
+    pass.z = static_cast<int>(z);
+    std::vector<double> sums;
+    for (long p : doubled) {
+        const long lower = (p + 1) / 2, upper = p / 2;
+        double sum = 0.0;
+        for (long k = 1; k <= z; ++k) {
+            const double d = s.y[static_cast<std::size_t>(lower - k)] - s.y[static_cast<std::size_t>(upper + k)];
+            sum += d * d;
+        }
+        sums.push_back(sum);
+    }
+    // Balance: the smallest S may have at most one fold more on one side than on the other.
+    std::size_t first = 0, last = sums.size() - 1;
+    const std::size_t smallest = static_cast<std::size_t>(std::min_element(sums.begin(), sums.end()) - sums.begin());
+    while ((smallest - first) >= (last - smallest) + 2) ++first;
+    while ((last - smallest) >= (smallest - first) + 2) --last;
+    if (last - first + 1 < 3) {
+        pass.edge = true;
+        pass.refusal = "Das kleinste S liegt am Rand der Faltungen: die Zeit des Extremums liegt außerhalb ihrer Spanne.";
+        pass.t0 = smallest < static_cast<std::size_t>(half) ? -1.0 : 1.0;  // the side, for re-centring
+        return pass;
+    }
+    // The times of the folds: a straight line of time against index over their span.
+    const long i0 = doubled[first] / 2, i1 = (doubled[last] + 1) / 2;
+    LineFit line;
+    for (long i = i0; i <= i1; ++i) line.Add(static_cast<double>(i), s.t[static_cast<std::size_t>(i)]);
+    const auto [alpha, beta] = line.Solve();
+    pass.tRef = alpha + beta * static_cast<double>(centre);
+    QuadraticFit parabola;
+    for (std::size_t j = first; j <= last; ++j) {
+        const double t = alpha + beta * static_cast<double>(doubled[j]) / 2.0;
+        pass.folds.push_back({t, sums[j]});
+        parabola.Add((t - pass.tRef) / h, sums[j]);
+    }
+    pass.minS = *std::min_element(sums.begin() + static_cast<long>(first), sums.begin() + static_cast<long>(last) + 1);
+    const std::optional<Quadratic> q = parabola.Solve();
+    if (!q || !(q->a > 0.0)) {
+        pass.refusal = "Die Parabel durch S(T) öffnet sich nicht nach oben (a ≤ 0): die Kurve ist um das Extremum "
+                       "nicht symmetrisch genug.";
+        return pass;
+    }
+    pass.a = q->a;
+    pass.b = q->b;
+    pass.c = q->c;
+    pass.t0 = pass.tRef - q->b / (2.0 * q->a) * h;
+    if (!std::isfinite(pass.t0) || pass.t0 < pass.folds.front().t || pass.t0 > pass.folds.back().t) {
+        pass.edge = true;
+        pass.refusal = "Der Scheitel der Parabel liegt außerhalb der Spanne der Faltungen.";
+        if (std::isfinite(pass.t0)) pass.t0 = pass.t0 < pass.tRef ? -1.0 : 1.0;
+        return pass;
+    }
+    pass.ok = true;
+    return pass;
+}
+
+std::size_t NearestIndex(const std::vector<double>& t, double time) {
+    const auto it = std::lower_bound(t.begin(), t.end(), time);
+    if (it == t.begin()) return 0;
+    if (it == t.end()) return t.size() - 1;
+    const std::size_t k = static_cast<std::size_t>(it - t.begin());
+    return (time - t[k - 1] <= t[k] - time) ? k - 1 : k;
+}
+
+KvwResult Refused(std::string message, int n = 0) {
+    KvwResult result;
+    result.refusal = std::move(message);
+    result.n = n;
+    return result;
+}
+
+}  // namespace
+
+std::string MuSourceName(MuSource source) {
+    switch (source) {
+    case MuSource::Outside: return "Streuung außerhalb des Fensters";
+    case MuSource::Typed: return "eingegeben";
+    case MuSource::FromS: return "aus dem kleinsten S geschätzt";
+    }
+    return {};
+}
+
+TimingRequest WholeCurve(const LightCurve& curve, ValueKind kind, Extremum extremum) {
+    TimingRequest request;
+    request.kind = kind;
+    request.extremum = extremum;
+    if (curve.size() > 0) {
+        request.from = curve.t.front();
+        request.to = curve.t.back();
+    }
+    return request;
+}
+
+std::optional<double> NoiseOutsideWindow(const LightCurve& curve, double from, double to) {
+    LineFit line;
+    std::vector<std::size_t> outside;
+    const double tMid = curve.size() ? curve.t[curve.size() / 2] : 0.0;
+    for (std::size_t i = 0; i < curve.size(); ++i)
+        if (curve.t[i] < from || curve.t[i] > to) {
+            outside.push_back(i);
+            line.Add(curve.t[i] - tMid, curve.v[i]);
+        }
+    if (outside.size() < 10) return std::nullopt;
+    const auto [alpha, beta] = line.Solve();
+    double sum = 0.0;
+    for (std::size_t i : outside) {
+        const double r = curve.v[i] - (alpha + beta * (curve.t[i] - tMid));
+        sum += r * r;
+    }
+    const double mu = std::sqrt(sum / static_cast<double>(outside.size() - 2));
+    if (!std::isfinite(mu)) return std::nullopt;
+    return mu;
+}
+
+KvwResult KweeVanWoerden(const LightCurve& curve, const TimingRequest& request) {
+    const std::optional<std::string> invalid = CheckRequest(request);
+    if (invalid) return Refused(*invalid);
+    const double sign = OrientationSign(request.kind, request.extremum);
+    Series s;
+    for (std::size_t i = 0; i < curve.size(); ++i)
+        if (curve.t[i] >= request.from && curve.t[i] <= request.to) {
+            s.t.push_back(curve.t[i]);
+            s.y.push_back(sign * curve.v[i]);
+        }
+    const int n = static_cast<int>(s.t.size());
+    if (n < static_cast<int>(kMinPhotometryPoints))
+        return Refused("Im Fenster liegen nur " + std::to_string(n) + " Punkte; mindestens 7 werden gebraucht.", n);
+
+    std::vector<double> spacing(s.t.size() - 1);
+    for (std::size_t i = 1; i < s.t.size(); ++i) spacing[i - 1] = s.t[i] - s.t[i - 1];
+    const double h = Median(spacing);
+    if (!(h > 0.0) || (s.t.back() - s.t.front()) / h > static_cast<double>(kMaxGridFactor * s.t.size() + 100))
+        return Refused("Die Abstände der Punkte im Fenster sind zu ungleich, um sie auf gleiche Abstände umzurechnen "
+                       "(zu große Lücken).",
+                       n);
+    const bool resampled = Resample(s, h);
+
+    std::size_t centre = static_cast<std::size_t>(std::max_element(s.y.begin(), s.y.end()) - s.y.begin());
+    Pass kept = RunPass(s, centre, request.folds, h);
+    int passes = 1;
+    if (!request.singlePass) {
+        // Re-centring: fold again about the point nearest the time found, until
+        // the centre stays. Where the centres go round in a circle, the pass
+        // with the smallest S per pair is kept (S grows with the number of pairs).
+        std::vector<std::size_t> visited{centre};
+        std::vector<Pass> good;
+        if (kept.ok) good.push_back(kept);
+        Pass current = kept;
+        bool settled = false;
+        while (passes < kMaxPasses) {
+            std::size_t next = centre;
+            if (current.ok) {
+                next = NearestIndex(s.t, current.t0);
+            } else if (current.edge) {
+                // The extremum lies beyond the folds: one point towards it.
+                if (current.t0 < 0.0 && centre > 0) next = centre - 1;
+                else if (current.t0 > 0.0 && centre + 1 < s.t.size()) next = centre + 1;
+            } else {
+                break;
+            }
+            if (next == centre) {
+                settled = current.ok;
+                break;
+            }
+            if (std::find(visited.begin(), visited.end(), next) != visited.end()) break;
+            visited.push_back(next);
+            centre = next;
+            current = RunPass(s, centre, request.folds, h);
+            ++passes;
+            if (current.ok) good.push_back(current);
+        }
+        if (settled) kept = current;
+        else if (!good.empty())
+            kept = *std::min_element(good.begin(), good.end(), [](const Pass& x, const Pass& y) {
+                return x.minS / x.z < y.minS / y.z;
+            });
+        else kept = current;
+    }
+    if (!kept.ok) return Refused(kept.refusal, n);
+
+    KvwResult result;
+    result.n = n;
+    result.z = kept.z;
+    result.resampled = resampled;
+    result.passes = passes;
+    result.t0 = kept.t0;
+    result.folds = kept.folds;
+    result.tRef = kept.tRef;
+    result.a = kept.a / (h * h);
+    result.b = kept.b / h;
+    result.c = kept.c;
+    if (request.typedMu) {
+        result.mu = *request.typedMu;
+        result.muSource = MuSource::Typed;
+    } else if (const std::optional<double> outside = NoiseOutsideWindow(curve, request.from, request.to)) {
+        result.mu = *outside;
+        result.muSource = MuSource::Outside;
+    } else {
+        result.mu = std::sqrt(kept.minS / (2.0 * (kept.z - 1)));
+        result.muSource = MuSource::FromS;
+    }
+    // Deeg (2021), eq. for the corrected error: σ² = 2μ²/a, with a the
+    // curvature of S(T) in days⁻².
+    result.sigma = std::sqrt(2.0 * result.mu * result.mu / result.a);
+    // Kwee & van Woerden (1956): σ² = (4ac − b²)/(4a²(Z − 1)); 4ac − b² is
+    // 4a times the parabola's least value, which is how it is computed here
+    // (no cancellation of large terms).
+    const double leastS = kept.c - kept.b * kept.b / (4.0 * kept.a);
+    if (leastS > 0.0) {
+        const double classic = std::sqrt(leastS / (result.a * (kept.z - 1)));
+        if (std::isfinite(classic)) result.sigmaClassic = classic;
+    }
+    if (!std::isfinite(result.sigma) || !std::isfinite(result.t0) || !std::isfinite(result.a))
+        return Refused("Die Zeit lässt sich aus diesen Werten numerisch nicht bestimmen.", n);
+    result.ok = true;
+    return result;
+}
+
+}  // namespace varitim::timing
