@@ -23,6 +23,7 @@ struct Series {
 struct Pass {
     bool ok = false;
     bool edge = false;  // refused because the extremum lies beyond the folds
+    std::size_t towards = 0;  // then: the point on the side of the smallest S
     std::string refusal;
     std::size_t centre = 0;
     int z = 0;
@@ -97,7 +98,22 @@ Pass RunPass(const Series& s, std::size_t centre, int foldCount, double h) {
     if (last - first + 1 < 3) {
         pass.edge = true;
         pass.refusal = "Das kleinste S liegt am Rand der Faltungen: die Zeit des Extremums liegt außerhalb ihrer Spanne.";
-        pass.t0 = smallest < static_cast<std::size_t>(half) ? -1.0 : 1.0;  // the side, for re-centring
+        // Where to fold next: the vertex of a parabola through all folds, as
+        // far as half the pairs reach, but at least the point of the fold with
+        // the smallest S or the one beside it on its side.
+        const long p = doubled[smallest];
+        const long side = p > 2 * static_cast<long>(centre) ? 1 : -1;
+        long next = p % 2 == 0 ? p / 2 : (side > 0 ? (p + 1) / 2 : p / 2);
+        QuadraticFit all;
+        for (std::size_t j = 0; j < sums.size(); ++j) all.Add(static_cast<double>(doubled[j]) / 2.0, sums[j]);
+        if (const std::optional<Quadratic> q = all.Solve(); q && q->a > 0.0) {
+            const double vertex = -q->b / (2.0 * q->a);
+            const double reach = static_cast<double>(z) / 2.0;
+            const double far = std::clamp(vertex, static_cast<double>(centre) - reach, static_cast<double>(centre) + reach);
+            const long jump = std::lround(far);
+            if ((jump - next) * side > 0) next = jump;
+        }
+        pass.towards = static_cast<std::size_t>(std::clamp(next, 0L, m - 1));
         return pass;
     }
     // The times of the folds: a straight line of time against index over their span.
@@ -126,7 +142,8 @@ Pass RunPass(const Series& s, std::size_t centre, int foldCount, double h) {
     if (!std::isfinite(pass.t0) || pass.t0 < pass.folds.front().t || pass.t0 > pass.folds.back().t) {
         pass.edge = true;
         pass.refusal = "Der Scheitel der Parabel liegt außerhalb der Spanne der Faltungen.";
-        if (std::isfinite(pass.t0)) pass.t0 = pass.t0 < pass.tRef ? -1.0 : 1.0;
+        const long side = std::isfinite(pass.t0) && pass.t0 < pass.tRef ? -1 : 1;
+        pass.towards = static_cast<std::size_t>(std::clamp(static_cast<long>(centre) + side * half, 0L, m - 1));
         return pass;
     }
     pass.ok = true;
@@ -139,6 +156,91 @@ std::size_t NearestIndex(const std::vector<double>& t, double time) {
     if (it == t.end()) return t.size() - 1;
     const std::size_t k = static_cast<std::size_t>(it - t.begin());
     return (time - t[k - 1] <= t[k] - time) ? k - 1 : k;
+}
+
+// The running mean over [i − w, i + w], cut at the ends.
+std::vector<double> RunningMean(const std::vector<double>& y, std::size_t w) {
+    const std::size_t n = y.size();
+    std::vector<double> mean(n);
+    double sum = 0.0;
+    std::size_t lo = 0, hi = 0;
+    sum = y[0];
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t wantLo = i >= w ? i - w : 0, wantHi = std::min(n - 1, i + w);
+        while (hi < wantHi) sum += y[++hi];
+        while (lo < wantLo) sum -= y[lo++];
+        mean[i] = sum / static_cast<double>(hi - lo + 1);
+    }
+    return mean;
+}
+
+// How many points to average into one before folding. The parabola through
+// the folds' S is only as good as the change of the curve from one point to
+// the next against the noise: where the noise μ is q times that change, the
+// scatter of S between folds half a point apart moves the vertex by about
+// 0.3·q of Deeg's σ. Bins of k points change k times as much per point and
+// carry μ/√k, so k ≈ q^(2/3) brings the vertex's own scatter below about a
+// third of σ. At least 15 bins remain.
+std::size_t BinFactor(const Series& s) {
+    const std::size_t n = s.y.size();
+    if (n < 30) return 1;
+    // The noise from second differences, which a smooth eclipse hardly touches.
+    double second = 0.0;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const double d = s.y[i + 1] - 2.0 * s.y[i] + s.y[i - 1];
+        second += d * d;
+    }
+    const double mu = std::sqrt(second / (6.0 * static_cast<double>(n - 2)));
+    // The change per point from a running mean over a twentieth of the points.
+    const std::size_t w = std::max<std::size_t>(1, n / 40);
+    const std::vector<double> mean = RunningMean(s.y, w);
+    double change = 0.0;
+    std::size_t count = 0;
+    for (std::size_t i = w; i + w < n; ++i) {
+        const double d = (mean[i + w] - mean[i - w]) / (2.0 * static_cast<double>(w));
+        change += d * d;
+        ++count;
+    }
+    if (count == 0 || !(change > 0.0)) return 1;
+    const double q = mu / std::sqrt(change / static_cast<double>(count));
+    const double k = std::ceil(std::pow(q, 2.0 / 3.0));
+    if (!std::isfinite(k) || k < 2.0) return 1;
+    return std::min(static_cast<std::size_t>(k), n / 15);
+}
+
+// Averages k consecutive points into one, times and values alike; the points
+// left over are dropped evenly at both ends.
+void Bin(Series& s, std::size_t k) {
+    const std::size_t bins = s.y.size() / k;
+    const std::size_t skip = (s.y.size() - bins * k) / 2;
+    Series binned;
+    for (std::size_t b = 0; b < bins; ++b) {
+        double t = 0.0, y = 0.0;
+        for (std::size_t j = 0; j < k; ++j) {
+            t += s.t[skip + b * k + j];
+            y += s.y[skip + b * k + j];
+        }
+        binned.t.push_back(t / static_cast<double>(k));
+        binned.y.push_back(y / static_cast<double>(k));
+    }
+    s = std::move(binned);
+}
+
+// Where the re-centring starts: the middle between the first and the last
+// point where a running mean over a twentieth of the window lies deeper than
+// half its depth. On a dense, noisy curve the faintest single point lies
+// anywhere in the flat bottom, farther away than a few passes can travel.
+std::size_t MiddleOfHalfDepth(const std::vector<double>& y) {
+    const std::vector<double> mean = RunningMean(y, y.size() / 40);
+    const auto [low, high] = std::minmax_element(mean.begin(), mean.end());
+    const double half = (*low + *high) / 2.0;
+    std::size_t first = static_cast<std::size_t>(high - mean.begin()), last = first;
+    for (std::size_t i = 0; i < mean.size(); ++i)
+        if (mean[i] > half) {
+            first = std::min(first, i);
+            last = std::max(last, i);
+        }
+    return (first + last) / 2;
 }
 
 KvwResult Refused(std::string message, int n = 0) {
@@ -205,6 +307,9 @@ KvwResult KweeVanWoerden(const LightCurve& curve, const TimingRequest& request) 
     if (n < static_cast<int>(kMinPhotometryPoints))
         return Refused("Im Fenster liegen nur " + std::to_string(n) + " Punkte; mindestens 7 werden gebraucht.", n);
 
+    const std::size_t binned = (request.binDense && !request.singlePass) ? BinFactor(s) : 1;
+    if (binned > 1) Bin(s, binned);
+
     std::vector<double> spacing(s.t.size() - 1);
     for (std::size_t i = 1; i < s.t.size(); ++i) spacing[i - 1] = s.t[i] - s.t[i - 1];
     const double h = Median(spacing);
@@ -214,7 +319,9 @@ KvwResult KweeVanWoerden(const LightCurve& curve, const TimingRequest& request) 
                        n);
     const bool resampled = Resample(s, h);
 
-    std::size_t centre = static_cast<std::size_t>(std::max_element(s.y.begin(), s.y.end()) - s.y.begin());
+    // The single pass starts on the extreme point itself, as published.
+    std::size_t centre = request.singlePass ? static_cast<std::size_t>(std::max_element(s.y.begin(), s.y.end()) - s.y.begin())
+                                            : MiddleOfHalfDepth(s.y);
     Pass kept = RunPass(s, centre, request.folds, h);
     int passes = 1;
     if (!request.singlePass) {
@@ -231,9 +338,8 @@ KvwResult KweeVanWoerden(const LightCurve& curve, const TimingRequest& request) 
             if (current.ok) {
                 next = NearestIndex(s.t, current.t0);
             } else if (current.edge) {
-                // The extremum lies beyond the folds: one point towards it.
-                if (current.t0 < 0.0 && centre > 0) next = centre - 1;
-                else if (current.t0 > 0.0 && centre + 1 < s.t.size()) next = centre + 1;
+                // The extremum lies beyond the folds: towards the smallest S.
+                next = current.towards;
             } else {
                 break;
             }
@@ -268,19 +374,26 @@ KvwResult KweeVanWoerden(const LightCurve& curve, const TimingRequest& request) 
     result.a = kept.a / (h * h);
     result.b = kept.b / h;
     result.c = kept.c;
+    // μ is the noise of one point of the file; the folds saw bins of `binned`
+    // points, whose noise is μ/√binned.
+    double foldedMu = 0.0;
     if (request.typedMu) {
         result.mu = *request.typedMu;
         result.muSource = MuSource::Typed;
+        foldedMu = result.mu / std::sqrt(static_cast<double>(binned));
     } else if (const std::optional<double> outside = NoiseOutsideWindow(curve, request.from, request.to)) {
         result.mu = *outside;
         result.muSource = MuSource::Outside;
+        foldedMu = result.mu / std::sqrt(static_cast<double>(binned));
     } else {
-        result.mu = std::sqrt(kept.minS / (2.0 * (kept.z - 1)));
+        foldedMu = std::sqrt(kept.minS / (2.0 * (kept.z - 1)));
+        result.mu = foldedMu * std::sqrt(static_cast<double>(binned));
         result.muSource = MuSource::FromS;
     }
+    result.binned = static_cast<int>(binned);
     // Deeg (2021), eq. for the corrected error: σ² = 2μ²/a, with a the
     // curvature of S(T) in days⁻².
-    result.sigma = std::sqrt(2.0 * result.mu * result.mu / result.a);
+    result.sigma = std::sqrt(2.0 * foldedMu * foldedMu / result.a);
     // Kwee & van Woerden (1956): σ² = (4ac − b²)/(4a²(Z − 1)); 4ac − b² is
     // 4a times the parabola's least value, which is how it is computed here
     // (no cancellation of large terms).

@@ -25,7 +25,10 @@ struct TimingRequest {
     Extremum extremum = Extremum::Minimum;
     int folds = 5;                  // 3, 5 or 7
     std::optional<double> typedMu;  // the noise the observer typed
-    bool singlePass = false;        // folds centred on the extreme point once, no re-centring
+    bool singlePass = false;        // folds centred on the extreme point once, no re-centring, no bins
+    // Dense, noisy windows are averaged into bins before folding, as far as
+    // the noise against the change from point to point asks (KvwResult::binned).
+    bool binDense = true;
 };
 
 // A request for every point of the curve.
@@ -47,6 +50,7 @@ struct KvwResult {
     double mu = 0.0;
     MuSource muSource = MuSource::FromS;
     bool resampled = false;  // the window was brought onto its median spacing
+    int binned = 1;          // points averaged into one before folding
     int passes = 0;          // 1 for a single pass
     // For the small plot: the folds of the kept pass and their parabola
     // S(T) = a·(T − tRef)² + b·(T − tRef) + c.
