@@ -25,8 +25,15 @@ std::string Quoted(std::string_view text) {
     return "„" + shown + "“";
 }
 
+// A file's name in a message: whole, its unprintable bytes as '?'.
+std::string FileQuoted(std::string_view file) {
+    std::string shown;
+    for (char c : file.substr(0, 200)) shown += (c >= 0x20 && c < 0x7f) || (c & 0x80) ? c : '?';
+    return "„" + shown + "“";
+}
+
 std::string At(std::string_view file, int line) {
-    return Quoted(file) + ", Zeile " + std::to_string(line) + ": ";
+    return FileQuoted(file) + ", Zeile " + std::to_string(line) + ": ";
 }
 
 std::string Upper(std::string_view text) {
@@ -223,8 +230,8 @@ private:
         }
         const std::string_view header = m_lines[first].text;
         if (header.find('\t') != std::string_view::npos &&
-            (header.find("rel_flux_T1") != std::string_view::npos || header.find("J.D.-2400000") != std::string_view::npos ||
-             header.find("JD_UTC") != std::string_view::npos || header.find("BJD_TDB") != std::string_view::npos))
+            (header.find("rel_flux_") != std::string_view::npos || header.find("J.D.-2400000") != std::string_view::npos ||
+             header.find("Source-Sky_") != std::string_view::npos))
             return AstroImageJ(first);
         const std::vector<std::string_view> tokens = SplitFields(header, Separator::Blanks);
         if (!tokens.empty() && (Upper(tokens[0]) == "JD" || Upper(tokens[0]) == "HJD" || Upper(tokens[0]) == "BJD"))
@@ -330,16 +337,36 @@ private:
         return c;
     }
 
+    std::optional<Columns> Unknown(std::size_t first) {
+        return Fail(m_lines[first].number,
+                    "Format nicht erkannt: erwartet werden mindestens zwei Spalten aus Zahlen, eine AstroImageJ-Tabelle, "
+                    "eine C-Munipack-Ausgabe oder das AAVSO-Extended-Format.");
+    }
+
+    // Plain columns: the first line that is not a comment holds numbers, or
+    // names with a line of numbers after them; anything else is no known format.
     std::optional<Columns> Plain(std::size_t first) {
+        std::optional<Columns> columns = PlainColumns(first);
+        if (!columns) return columns;
+        std::size_t data = columns->firstData;
+        while (data < m_lines.size() && IsComment(m_lines[data].text)) ++data;
+        if (data < m_lines.size()) {
+            const std::vector<std::string_view> fields = SplitFields(m_lines[data].text, columns->separator);
+            const bool numbers = fields.size() > std::max(columns->time, columns->value) &&
+                                 ParseNumber(fields[columns->time], columns->decimalComma) &&
+                                 ParseNumber(fields[columns->value], columns->decimalComma);
+            if (!numbers && data != first) return Unknown(first);
+        }
+        return columns;
+    }
+
+    std::optional<Columns> PlainColumns(std::size_t first) {
         Columns c;
         const std::string_view line = m_lines[first].text;
         c.separator = GuessSeparator(line);
         c.decimalComma = c.separator != Separator::Comma;
         const std::vector<std::string_view> fields = SplitFields(line, c.separator);
-        if (fields.size() < 2)
-            return Fail(m_lines[first].number,
-                        "Format nicht erkannt: erwartet werden mindestens zwei Spalten aus Zahlen, eine AstroImageJ-Tabelle, "
-                        "eine C-Munipack-Ausgabe oder das AAVSO-Extended-Format.");
+        if (fields.size() < 2) return Unknown(first);
         if (ParseNumber(fields[0], c.decimalComma)) {
             c.firstData = first;
             return c;
@@ -457,7 +484,7 @@ private:
 };
 
 std::string TooLarge(std::string_view file) {
-    return Quoted(file) + ": die Datei ist größer als 10 MB; so viele Messpunkte nimmt das Programm nicht.";
+    return FileQuoted(file) + ": die Datei ist größer als 10 MB; so viele Messpunkte nimmt das Programm nicht.";
 }
 
 }  // namespace
@@ -482,7 +509,7 @@ PhotometryReading ReadPhotometryFile(const std::filesystem::path& path) {
     }
     std::ifstream in(path, std::ios::binary);
     if (ec || !in) {
-        reading.refusal = Quoted(name) + ": die Datei lässt sich nicht lesen.";
+        reading.refusal = FileQuoted(name) + ": die Datei lässt sich nicht lesen.";
         return reading;
     }
     std::string bytes;
