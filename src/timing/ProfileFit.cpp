@@ -215,6 +215,8 @@ FitResult FitProfile(const LightCurve& curve, const TimingRequest& request, std:
         if (std::isfinite(chi2) && chi2 <= normal.chi2) {
             const double previous = normal.chi2;
             p = trial;
+            // A time a whole window away from the points: there is no extremum to find.
+            if (std::fabs(p[2]) > span) return Refused("Die Anpassung des Profils findet kein Extremum innerhalb des Fensters.", n);
             normal = Accumulate(p, x, y);
             lambda = std::max(lambda / 10.0, 1e-12);
             if (previous - chi2 <= 1e-12 * previous + 1e-300) {
