@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -156,9 +157,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Photometry& data = *reading.photometry;
+    const std::string name = std::filesystem::path(args.file).filename().string();
     const ValueKind kind = args.kind ? *args.kind : data.kind;
     if (kind == ValueKind::Unknown)
-        return UsageError("ob die Werte von " + args.file + " Größen (mag) oder Flüsse sind, sagt die Datei nicht; "
+        return UsageError("ob die Werte von „" + name + "“ Größen (mag) oder Flüsse sind, sagt die Datei nicht; "
                           "bitte --mag oder --flux angeben.");
 
     TimingRequest request = WholeCurve(data.curve, kind, args.maximum ? Extremum::Maximum : Extremum::Minimum);
@@ -191,7 +193,7 @@ int main(int argc, char** argv) {
     const std::optional<Proposal> proposal = ProposeResult(kvw, fit, TimingMethod::KweeVanWoerden);
 
     if (args.json) {
-        std::string out = "{\"datei\":" + JsonString(args.file) + ",\"format\":" + JsonString(FormatName(data.format)) +
+        std::string out = "{\"datei\":" + JsonString(name) + ",\"format\":" + JsonString(FormatName(data.format)) +
                           ",\"zeitskala\":" + JsonString(TimeScaleName(data.scale)) +
                           ",\"zeitskala_angegeben\":" + (data.scaleStated ? "true" : "false") +
                           ",\"verkuerzung\":" + JsonNumber(data.reduction) +
@@ -202,7 +204,8 @@ int main(int argc, char** argv) {
                    ",\"sigma_kvw\":" + (kvw.sigmaClassic ? JsonNumber(*kvw.sigmaClassic) : "null") +
                    ",\"n\":" + std::to_string(kvw.n) + ",\"z\":" + std::to_string(kvw.z) + ",\"mu\":" + JsonNumber(kvw.mu) +
                    ",\"mu_quelle\":" + JsonString(MuSourceName(kvw.muSource)) +
-                   ",\"umgerechnet\":" + (kvw.resampled ? "true" : "false") + ",\"durchlaeufe\":" + std::to_string(kvw.passes) + "}";
+                   ",\"umgerechnet\":" + (kvw.resampled ? "true" : "false") + ",\"gemittelt\":" + std::to_string(kvw.binned) +
+                   ",\"durchlaeufe\":" + std::to_string(kvw.passes) + "}";
             first = false;
         }
         if (fit.ok) {
@@ -224,12 +227,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (kvw.ok)
+    if (kvw.ok) {
+        std::string notes;
+        if (kvw.binned > 1) notes += "  (je " + std::to_string(kvw.binned) + " Punkte gemittelt)";
+        if (kvw.resampled) notes += "  (auf gleiche Abstände umgerechnet)";
         std::printf("Kwee–van Woerden: T0 = %s  σ = %s  σ (KvW 1956) = %s  N = %d  Z = %d  μ = %s (%s)  Zeit: %s%s\n",
                     FixedText(kvw.t0, 7).c_str(), FixedText(kvw.sigma, 7).c_str(),
                     kvw.sigmaClassic ? FixedText(*kvw.sigmaClassic, 7).c_str() : "nicht definiert", kvw.n, kvw.z,
-                    Significant(kvw.mu).c_str(), MuSourceName(kvw.muSource).c_str(), scale.c_str(),
-                    kvw.resampled ? "  (auf gleiche Abstände umgerechnet)" : "");
+                    Significant(kvw.mu).c_str(), MuSourceName(kvw.muSource).c_str(), scale.c_str(), notes.c_str());
+    }
     if (fit.ok)
         std::printf("Profilanpassung: T0 = %s  σ = %s  σ (KvW 1956) = –  N = %d  Z = –  μ = %s (Streuung der Residuen)  Zeit: %s\n",
                     FixedText(fit.t0, 7).c_str(), FixedText(fit.sigma, 7).c_str(), fit.n, Significant(fit.rms).c_str(),
