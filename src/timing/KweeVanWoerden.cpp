@@ -106,7 +106,8 @@ Pass RunPass(const Series& s, std::size_t centre, int foldCount, double h) {
         long next = p % 2 == 0 ? p / 2 : (side > 0 ? (p + 1) / 2 : p / 2);
         QuadraticFit all;
         for (std::size_t j = 0; j < sums.size(); ++j) all.Add(static_cast<double>(doubled[j]) / 2.0, sums[j]);
-        if (const std::optional<Quadratic> q = all.Solve(); q && q->a > 0.0) {
+        const std::optional<Quadratic> q = all.Solve();
+        if (q && q->a > 0.0 && std::isfinite(-q->b / (2.0 * q->a))) {
             const double vertex = -q->b / (2.0 * q->a);
             const double reach = static_cast<double>(z) / 2.0;
             const double far = std::clamp(vertex, static_cast<double>(centre) - reach, static_cast<double>(centre) + reach);
@@ -203,9 +204,9 @@ std::size_t BinFactor(const Series& s) {
     }
     if (count == 0 || !(change > 0.0)) return 1;
     const double q = mu / std::sqrt(change / static_cast<double>(count));
-    const double k = std::ceil(std::pow(q, 2.0 / 3.0));
-    if (!std::isfinite(k) || k < 2.0) return 1;
-    return std::min(static_cast<std::size_t>(k), n / 15);
+    const double k = std::min(std::ceil(std::pow(q, 2.0 / 3.0)), static_cast<double>(n / 15));
+    if (!(k >= 2.0)) return 1;
+    return static_cast<std::size_t>(k);
 }
 
 // Averages k consecutive points into one, times and values alike; the points

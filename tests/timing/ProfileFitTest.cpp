@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "SyntheticEclipse.h"
 #include "timing/MinimumTiming.h"
@@ -59,7 +60,7 @@ TEST(ProfileFit, CorrelatedResidualsWidenTheBootstrap) {
     // residuals come in runs, and the block bootstrap sees more than the covariance.
     const ProfileParameters truth{0.0, 0.3, 59000.2, 0.02, 1.1};
     LightCurve c = ProfileCurve(truth, 400, 0.0003, 0.001, 3);
-    for (std::size_t i = 0; i < c.size(); ++i) c.v[i] += 0.01 * std::sin((c.t[i] - 59000.0) * 2.0 * M_PI / 0.013);
+    for (std::size_t i = 0; i < c.size(); ++i) c.v[i] += 0.01 * std::sin((c.t[i] - 59000.0) * 2.0 * std::numbers::pi / 0.013);
     const FitResult f = FitProfile(c, WholeCurve(c, ValueKind::Magnitude));
     ASSERT_TRUE(f.ok) << f.refusal;
     EXPECT_GT(f.sigmaBootstrap, 1.5 * f.sigmaCovariance);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "timing/Photometry.h"
 #include "timing/ProfileFit.h"
@@ -28,7 +29,7 @@ public:
     // Box–Muller.
     double Normal() {
         const double u1 = Uniform(1e-300, 1.0), u2 = Uniform(0.0, 1.0);
-        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * M_PI * u2);
+        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
     }
 
 private:
