@@ -63,7 +63,9 @@ for target in $FUZZ_TARGETS; do
            -print_final_stats=1 -artifact_prefix="$findings/")
   [ -f "tests/fuzz/$target.dict" ] && options+=(-dict="tests/fuzz/$target.dict")
   # Kept findings are read with the corpus: one that is back fails the run at once.
-  inputs=("$corpus" "$FUZZ_BUILD/tests/fuzz/seeds/$target")
+  inputs=("$corpus")
+  # Seeds made from examples/ (fuzz_photometry has none there: it starts from its fixtures).
+  [ -d "$FUZZ_BUILD/tests/fuzz/seeds/$target" ] && inputs+=("$FUZZ_BUILD/tests/fuzz/seeds/$target")
   [ -d "$regressions" ] && inputs+=("$regressions")
   # The photometry readers start from their fixtures as well.
   [ "$target" = fuzz_photometry ] && inputs+=(tests/timing/data)
