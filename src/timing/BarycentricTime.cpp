@@ -17,6 +17,8 @@ TimeConversion Refused(std::string message) {
     return conversion;
 }
 
+#ifdef VARITIM_HAVE_ERFA
+
 std::optional<std::string> CheckArguments(double jd, double ra, double dec) {
     if (!std::isfinite(jd) || jd < 2415020.5 || jd > 2488069.5)
         return std::string("Die Zeit liegt nicht zwischen 1900 und 2100; sie lässt sich nicht umrechnen.");
@@ -26,8 +28,6 @@ std::optional<std::string> CheckArguments(double jd, double ra, double dec) {
         return std::string("Die Deklination muss zwischen −90° und +90° liegen.");
     return std::nullopt;
 }
-
-#ifdef VARITIM_HAVE_ERFA
 
 constexpr double kMjdZero = 2400000.5;
 
