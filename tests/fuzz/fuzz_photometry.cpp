@@ -8,13 +8,13 @@
 // Checks: the reader answers points or a German refusal (UTF-8, not empty);
 // the points are finite and strictly increasing; each method, on the whole
 // curve and on the starting window, answers a finite T0 inside the window with
-// a finite σ ≥ 0, or a refusal; and every call ends within a second.
+// a finite σ ≥ 0, or a refusal; and every call ends within a second of processor time.
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -48,11 +48,13 @@ bool ValidUtf8(std::string_view text) {
     return true;
 }
 
+// The processor time of the call: a machine busy with other work must not
+// make a quick call look like a hang (a first run kept such an input).
 template <typename F>
 auto WithinASecond(const char* what, F&& call) {
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     auto result = call();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     Require(seconds < 1.0, std::string(what) + " took " + std::to_string(seconds) + " s");
     return result;
 }
