@@ -11,7 +11,9 @@ namespace varitim::timing {
 namespace {
 
 constexpr int kParameters = 5;  // A, B, t0, ln D, ln Γ
-constexpr int kMaxIterations = 200;
+// Synthetic eclipses converge in at most about 20 steps; far more means the
+// points hold no eclipse the profile can follow.
+constexpr int kMaxIterations = 60;
 using Vector = std::array<double, kParameters>;
 using Matrix = std::array<Vector, kParameters>;
 
