@@ -65,8 +65,10 @@ struct KvwResult {
 
 KvwResult KweeVanWoerden(const LightCurve& curve, const TimingRequest& request);
 
-// The noise of the points outside the window: their rms about a straight
-// line, where there are at least 10 of them.
+// The noise of the points outside the window, where there are at least 10 of
+// them: their rms about straight lines through each point's neighbours on
+// the same side of the window (so that eclipse branches outside a window of
+// the deep part only do not count as noise).
 std::optional<double> NoiseOutsideWindow(const LightCurve& curve, double from, double to);
 
 }  // namespace varitim::timing

@@ -11,9 +11,10 @@ namespace varitim::timing {
 namespace {
 
 constexpr int kParameters = 5;  // A, B, t0, ln D, ln Γ
-// Synthetic eclipses converge in at most about 20 steps; far more means the
-// points hold no eclipse the profile can follow.
-constexpr int kMaxIterations = 60;
+// Whole synthetic eclipses converge in about 5 steps (20 at most); a window of
+// the deep part alone, where level, depth and width trade against each
+// other, can take 100. Beyond 200 the points hold no eclipse the profile follows.
+constexpr int kMaxIterations = 200;
 using Vector = std::array<double, kParameters>;
 using Matrix = std::array<Vector, kParameters>;
 
@@ -221,7 +222,7 @@ FitResult FitProfile(const LightCurve& curve, const TimingRequest& request, std:
             if (std::fabs(p[2]) > span) return Refused("Die Anpassung des Profils findet kein Extremum innerhalb des Fensters.", n);
             normal = Accumulate(p, x, y);
             lambda = std::max(lambda / 10.0, 1e-12);
-            if (previous - chi2 <= 1e-12 * previous + 1e-300) {
+            if (previous - chi2 <= 1e-10 * previous + 1e-300) {
                 converged = true;
                 break;
             }

@@ -255,6 +255,24 @@ TEST(KweeVanWoerden, TakesTheNoiseFromOutsideTheWindowTypedOrFromS) {
     EXPECT_EQ(MuSourceName(MuSource::FromS), "aus dem kleinsten S geschätzt");
 }
 
+TEST(KweeVanWoerden, NoiseOutsideTheDeepPartIsNotTheBranches) {
+    // The window of the points deeper than half the depth: outside it lie the
+    // eclipse's steep branches, which are no noise.
+    Random random(23);
+    LightCurve c = Curve(401, 0.0005, Dip(59000.1, 0.03));
+    for (double& v : c.v) v += 0.002 * random.Normal();
+    TimingRequest request = WholeCurve(c, ValueKind::Magnitude);
+    request.from = 59000.1 - 0.025;
+    request.to = 59000.1 + 0.025;
+    const std::optional<double> mu = NoiseOutsideWindow(c, request.from, request.to);
+    ASSERT_TRUE(mu);
+    EXPECT_NEAR(*mu, 0.002, 0.0003);
+    const KvwResult r = KweeVanWoerden(c, request);
+    ASSERT_TRUE(r.ok) << r.refusal;
+    EXPECT_EQ(r.muSource, MuSource::Outside);
+    EXPECT_EQ(r.mu, *mu);
+}
+
 TEST(KweeVanWoerden, ClassicErrorIsUndefinedWhereItsRootIsNotReal) {
     // Noise-free with a pointed bottom (depth ∝ |t − t0|^1.5): the parabola
     // through S falls below zero, and Kwee & van Woerden's own error has no
