@@ -358,6 +358,7 @@ public:
         FolderImport();
         CommandsAtAFullTable();
         WholeReportCheck();
+        UndoMemory();
         ReadingAndSaving();
         if (Wanted("start-up")) {
             for (Result& result : MeasureStartUp(m_options.startups)) m_results.push_back(std::move(result));
@@ -401,6 +402,39 @@ private:
         if (importing && importing->editor().Report().m_lastLine != varitim::kFirstDataLine + kFolderFiles - 1)
             result.note = "the import did not make one line per file";
         Add(std::move(result), shown);
+    }
+
+    // The memory the steps back take: 100 commands on a full report of long
+    // lines, a mix of what observers do (a stored edit and a move, a
+    // fill-down, a copied line, a line taken out), against the limit of
+    // 2 MiB. A memory, not a ratio: measured once, after the commands.
+    void UndoMemory() {
+        const std::string name = "memory of 100 steps back on a full report";
+        if (!Wanted(name)) return;
+        std::unique_ptr<Window> window = ReportWindow(100);
+        const std::size_t before = window->editor().Edited().UndoSteps();
+        for (int i = 0; i < 100; ++i) {
+            switch (i % 4) {
+                case 0:
+                    window->Type(ControlId::Remark, QStringLiteral("Schritt %1").arg(i));
+                    window->Click(i % 8 == 0 ? ControlId::NextLine : ControlId::PreviousLine);
+                    break;
+                case 1:
+                    window->Type(ControlId::Camera, QStringLiteral("Kamera %1").arg(i));
+                    window->Click(ControlId::FillCamera);
+                    break;
+                case 2: window->Click(ControlId::ClearLine); break;
+                case 3: window->Click(ControlId::NewLineCopy); break;
+            }
+        }
+        Result result(name, "the limit", 2.0, true);
+        const double mib = static_cast<double>(window->editor().Edited().UndoMemory()) / (1024.0 * 1024.0);
+        result.minimum = result.median = result.sideMedian = mib;
+        result.floorMedian = 2.0;
+        if (window->editor().Edited().UndoSteps() - before != 100)
+            result.note = "not one step per command (" +
+                          std::to_string(window->editor().Edited().UndoSteps() - before) + ")";
+        Add(std::move(result), *window);
     }
 
     // A command run on the window and painted; `prepare` sets up each run.
