@@ -14,9 +14,14 @@ pairs=${BENCH_PAIRS:-30}
 startups=${BENCH_STARTUPS:-20}
 
 [ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target varitim_paired_bench varitim_startup_probe bare_form_probe >/dev/null
+cmake --build "$build_dir" -j "$(nproc)" --target varitim_paired_bench varitim_startup_probe bare_form_probe \
+  varitim_timing_bench >/dev/null
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 args=(--pairs "$pairs" --startups "$startups")
 [ -n "${BENCH_FILTER:-}" ] && args+=(--filter "$BENCH_FILTER")
 "$build_dir/bench/varitim_paired_bench" "${args[@]}"
+# The timing library's rows: the same table, measured without a window.
+timing_args=(--pairs "$pairs")
+[ -n "${BENCH_FILTER:-}" ] && timing_args+=(--filter "$BENCH_FILTER")
+"$build_dir/bench/varitim_timing_bench" "${timing_args[@]}"

@@ -10,7 +10,7 @@
 #   FUZZ_TIMEOUT      seconds after which one input counts as hanging (10); every
 #                     command of an input must end within a second in any case,
 #                     which the targets check themselves
-#   FUZZ_TARGETS      the targets to run, separated by blanks (all four)
+#   FUZZ_TARGETS      the targets to run, separated by blanks (all five)
 #   FUZZ_BUILD        the build folder (build-fuzz)
 #   FUZZ_KEEP_GOING   1: go on after a finding until the time is up and keep
 #                     every finding (libFuzzer's fork mode), for a survey
@@ -21,7 +21,7 @@ varitim_install clang-16 libclang-rt-16-dev
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 FUZZ_TIMEOUT=${FUZZ_TIMEOUT:-10}
-FUZZ_TARGETS=${FUZZ_TARGETS:-fuzz_report_roundtrip fuzz_data_exchange fuzz_lightcurve_import fuzz_jd_hel}
+FUZZ_TARGETS=${FUZZ_TARGETS:-fuzz_report_roundtrip fuzz_data_exchange fuzz_lightcurve_import fuzz_jd_hel fuzz_photometry}
 FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
 FUZZ_KEEP_GOING=${FUZZ_KEEP_GOING:-0}
 
@@ -63,8 +63,12 @@ for target in $FUZZ_TARGETS; do
            -print_final_stats=1 -artifact_prefix="$findings/")
   [ -f "tests/fuzz/$target.dict" ] && options+=(-dict="tests/fuzz/$target.dict")
   # Kept findings are read with the corpus: one that is back fails the run at once.
-  inputs=("$corpus" "$FUZZ_BUILD/tests/fuzz/seeds/$target")
+  inputs=("$corpus")
+  # Seeds made from examples/ (fuzz_photometry has none there: it starts from its fixtures).
+  [ -d "$FUZZ_BUILD/tests/fuzz/seeds/$target" ] && inputs+=("$FUZZ_BUILD/tests/fuzz/seeds/$target")
   [ -d "$regressions" ] && inputs+=("$regressions")
+  # The photometry readers start from their fixtures as well.
+  [ "$target" = fuzz_photometry ] && inputs+=(tests/timing/data)
 
   echo "== $target: ${FUZZ_SECONDS} s"
   status=0

@@ -53,4 +53,4 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 echo "Windows core under wine64: all $runs CTest runs passed; GoogleTest: $((passed / 2)) tests passed," \
-  "$((skipped / 2)) skipped (POSIX only), in each of the two locales"
+  "$((skipped / 2)) skipped (POSIX only, or needing ERFA), in each of the two locales"

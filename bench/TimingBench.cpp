@@ -1,0 +1,230 @@
+// The performance targets of the timing library, measured as PairedBench
+// measures the editor's: each target is a ratio against a floor the same
+// machine needs anyway (here: reading and parsing the photometry file), the
+// two sides run alternately pair after pair, and the result is the minimum and
+// the median of the per-pair ratios.
+//
+//   varitim_timing_bench [--pairs N] [--filter TEXT]
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "timing/KweeVanWoerden.h"
+#include "timing/Photometry.h"
+#include "timing/ProfileFit.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace varitim::timing;
+
+struct Options {
+    int pairs = 30;
+    std::string filter;
+};
+
+struct Result {
+    std::string measure;
+    std::string floor;
+    double target = 0.0;
+    double minimum = 0.0;
+    double median = 0.0;
+    double sideMedian = 0.0;   // ms
+    double floorMedian = 0.0;  // ms
+    std::string note;
+};
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+template <typename F>
+double MillisecondsOf(F&& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+Result MeasurePairs(const std::string& measure, const std::string& floorName, double target, int pairs,
+                    const std::function<void()>& side, const std::function<void()>& floor) {
+    std::vector<double> ratios, sides, floors;
+    for (int i = 0; i < pairs; ++i) {
+        double s = 0.0, f = 0.0;
+        // Which side goes first alternates too, so neither always meets a warm cache.
+        if (i % 2 == 0) {
+            f = MillisecondsOf(floor);
+            s = MillisecondsOf(side);
+        } else {
+            s = MillisecondsOf(side);
+            f = MillisecondsOf(floor);
+        }
+        sides.push_back(s);
+        floors.push_back(f);
+        ratios.push_back(f > 0.0 ? s / f : 0.0);
+    }
+    Result result;
+    result.measure = measure;
+    result.floor = floorName;
+    result.target = target;
+    result.minimum = *std::min_element(ratios.begin(), ratios.end());
+    result.median = Median(ratios);
+    result.sideMedian = Median(sides);
+    result.floorMedian = Median(floors);
+    return result;
+}
+
+// An eclipse as an observer's program writes it: "JD mag" and one line per
+// point, 10 s apart, the minimum in the middle, 5 mmag of noise.
+std::string EclipseFile(int points) {
+    const ProfileParameters profile{11.2, 0.55, 2459000.5, points * 10.0 / 86400.0 / 8.0, 1.4};
+    std::string text = "# Messreihe, 10 s Belichtung\nJD mag\n";
+    std::uint64_t state = 20151105;
+    const auto uniform = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) * 0x1.0p-53;
+    };
+    char line[64];
+    for (int i = 0; i < points; ++i) {
+        const double t = profile.t0 + (i - points / 2) * 10.0 / 86400.0;
+        // The sum of four uniform numbers: noise near enough to Gaussian.
+        const double noise = (uniform() + uniform() + uniform() + uniform() - 2.0) * 0.005 * std::sqrt(3.0);
+        std::snprintf(line, sizeof line, "%.6f %.4f\n", t, ProfileAt(profile, t) + noise);
+        text += line;
+    }
+    // The C library's printf follows no locale here: the program never sets one.
+    return text;
+}
+
+class Bench {
+public:
+    explicit Bench(const Options& options) : m_options(options) {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("varitim-timing-bench-" + std::to_string(static_cast<long>(Clock::now().time_since_epoch().count())));
+        std::filesystem::create_directories(m_dir);
+    }
+    ~Bench() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    void Run() {
+        KweeVanWoerdenRow();
+        FitRow();
+    }
+    const std::vector<Result>& results() const { return m_results; }
+
+private:
+    std::filesystem::path Write(const std::string& name, const std::string& text) {
+        const std::filesystem::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    bool Wanted(const std::string& measure) const {
+        return m_options.filter.empty() || measure.find(m_options.filter) != std::string::npos;
+    }
+
+    static Photometry Read(const std::filesystem::path& path) {
+        PhotometryReading reading = ReadPhotometryFile(path);
+        if (!reading.photometry) {
+            std::fprintf(stderr, "%s\n", reading.refusal.c_str());
+            std::exit(1);
+        }
+        return std::move(*reading.photometry);
+    }
+
+    void KweeVanWoerdenRow() {
+        const std::string measure = "Kwee–van Woerden, 10,000 points";
+        if (!Wanted(measure)) return;
+        const std::filesystem::path file = Write("kvw.txt", EclipseFile(10000));
+        const Photometry data = Read(file);
+        const TimingRequest request = WholeCurve(data.curve, ValueKind::Magnitude);
+        std::size_t points = 0;
+        bool ok = true;
+        Result r = MeasurePairs(
+            measure, "reading and parsing that file", 1.0, m_options.pairs,
+            [&] {
+                const KvwResult result = KweeVanWoerden(data.curve, request);
+                ok = ok && result.ok;
+            },
+            [&] { points += Read(file).curve.size(); });
+        if (!ok) r.note = "(no result)";
+        if (points == 0) r.note = "(nothing read)";
+        m_results.push_back(r);
+    }
+
+    void FitRow() {
+        const std::string measure = "Profile fit + bootstrap, 2,000 points";
+        if (!Wanted(measure)) return;
+        const std::filesystem::path file = Write("fit.txt", EclipseFile(2000));
+        const Photometry data = Read(file);
+        const TimingRequest request = WholeCurve(data.curve, ValueKind::Magnitude);
+        bool ok = true;
+        std::size_t points = 0;
+        Result r = MeasurePairs(
+            measure, "reading and parsing that file", 20.0, m_options.pairs,
+            [&] {
+                const FitResult result = FitProfile(data.curve, request);
+                ok = ok && result.ok;
+            },
+            [&] { points += Read(file).curve.size(); });
+        if (!ok) r.note = "(no result)";
+        if (points == 0) r.note = "(nothing read)";
+        m_results.push_back(r);
+    }
+
+    const Options& m_options;
+    std::filesystem::path m_dir;
+    std::vector<Result> m_results;
+};
+
+void Print(const std::vector<Result>& results, int pairs) {
+    std::printf("\n%-48s | %-62s | %7s | %9s | %9s | %11s | %11s | %s\n", "measure", "floor", "target", "min",
+                "median", "side (med)", "floor (med)", "");
+    std::printf("%s\n", std::string(190, '-').c_str());
+    bool allMet = true;
+    for (const Result& r : results) {
+        const bool met = r.note.empty() && r.median <= r.target;
+        allMet = allMet && met;
+        char target[32];
+        std::snprintf(target, sizeof target, "<= %.2f", r.target);
+        // The measure's name holds a dash of three bytes: two more for the column.
+        const int width = 48 + (r.measure.find("–") != std::string::npos ? 2 : 0);
+        std::printf("%-*s | %-62s | %7s | %9.3f | %9.3f | %8.2f %-3s| %8.2f %-3s| %s %s\n", width, r.measure.c_str(),
+                    r.floor.c_str(), target, r.minimum, r.median, r.sideMedian, "ms", r.floorMedian, "ms",
+                    met ? "met" : "NOT MET", r.note.c_str());
+    }
+    std::printf("\n%d pairs per ratio; the target applies to the median. %s\n", pairs,
+                allMet ? "Every target met." : "Some targets not met.");
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--pairs") options.pairs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--filter") options.filter = argv[++i];
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    Bench bench(options);
+    bench.Run();
+    Print(bench.results(), options.pairs);
+    return 0;
+}
