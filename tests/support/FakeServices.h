@@ -81,6 +81,12 @@ public:
         return openStarts;
     }
 
+    // --- the dialog "Minimum aus Messreihe" ---
+    std::optional<TimingChoice> RunTimingDialog(const TimingDialogRequest& request) override {
+        timingRequests.push_back(request);
+        return timingAnswer;
+    }
+
     std::map<ControlId, std::u16string> controls;
     std::map<ControlId, std::u16string> pushed;  // what the last push wrote into each control
     int pushes = 0;
@@ -96,6 +102,8 @@ public:
     std::vector<std::filesystem::path> listedFolders;
     std::vector<std::filesystem::path> openedFiles;
     bool openStarts = true;  // false: the system has no program for the files
+    std::optional<TimingChoice> timingAnswer;  // what the dialog answers; nothing: cancelled
+    std::vector<TimingDialogRequest> timingRequests;
 };
 
 }  // namespace varitim::testing
