@@ -22,6 +22,8 @@ class QWidget;
 
 namespace varitim {
 
+class TimingDialog;
+
 // The window system as the commands see it, on Qt Widgets. The form's
 // controls are its FormWidgets; message boxes and file dialogs first let
 // every waiting push reach its widget.
@@ -47,6 +49,10 @@ public:
     // Hands a local-file URL to the desktop and answers whether a program
     // took it; tests record it instead.
     using UrlOpener = std::function<bool(const QUrl&)>;
+    // Runs the prepared dialog "Minimum aus Messreihe" and answers its result
+    // code (QDialog::Accepted for "Übernehmen"). The default runs it modally;
+    // tests drive it in its place.
+    using TimingDialogRunner = std::function<int(TimingDialog&)>;
 
     // `window` owns the message boxes and file dialogs.
     explicit QtPlatformServices(QWidget* window);
@@ -61,6 +67,7 @@ public:
     void SetMessageBoxRunner(MessageBoxRunner runner) { m_messageBoxRunner = std::move(runner); }
     void SetFileDialogRunner(FileDialogRunner runner) { m_fileDialogRunner = std::move(runner); }
     void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    void SetTimingDialogRunner(TimingDialogRunner runner) { m_timingDialogRunner = std::move(runner); }
 
     // The folder of the file chosen last in a file dialog during this run.
     const QString& LastFolder() const { return m_lastFolder; }
@@ -78,6 +85,7 @@ public:
     std::optional<std::u16string> FileDialog(const FileDialogRequest& request) override;
     std::vector<std::u16string> ListFolder(const std::filesystem::path& folder) override;
     bool OpenWithAssociatedProgram(const std::filesystem::path& file) override;
+    std::optional<TimingChoice> RunTimingDialog(const TimingDialogRequest& request) override;
 
 private:
     QWidget* m_window;
@@ -86,6 +94,7 @@ private:
     MessageBoxRunner m_messageBoxRunner;
     FileDialogRunner m_fileDialogRunner;
     UrlOpener m_urlOpener;
+    TimingDialogRunner m_timingDialogRunner;
 };
 
 // Gives a Qt file dialog the set-up.
