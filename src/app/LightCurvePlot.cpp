@@ -126,21 +126,24 @@ void LightCurvePlot::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(20, 60, 160), 3));
     painter.drawPoints(OnePointPerPixel(inside));
 
-    if (m_mirrored) {
-        std::vector<QPointF> mirrored;
-        for (std::size_t i = 0; i < m_mirrored->size(); ++i) {
-            const double t = m_mirrored->t[i];
-            if (t >= m_window.from && t <= m_window.to) mirrored.push_back({XAt(t), YAt(m_mirrored->v[i])});
-        }
-        painter.setPen(QPen(QColor(210, 40, 40, 170), 2));
-        painter.drawPoints(OnePointPerPixel(mirrored));
-    }
     if (m_profile.size() > 1) {
         painter.setRenderHint(QPainter::Antialiasing, true);
         QPolygonF line;
         for (const QPointF& p : m_profile) line.append({XAt(p.x()), YAt(p.y())});
-        painter.setPen(QPen(QColor(20, 140, 60), 1.5));
+        painter.setPen(QPen(QColor(20, 140, 60), 1.2));
         painter.drawPolyline(line);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    // The mirrored curve as open rings over the whole plot, so that both
+    // branches show where they part from the original dots.
+    if (m_mirrored) {
+        std::vector<QPointF> mirrored;
+        mirrored.reserve(m_mirrored->size());
+        for (std::size_t i = 0; i < m_mirrored->size(); ++i)
+            mirrored.push_back({XAt(m_mirrored->t[i]), YAt(m_mirrored->v[i])});
+        painter.setPen(QPen(QColor(210, 40, 40), 1));
+        painter.setBrush(Qt::NoBrush);
+        for (const QPointF& p : OnePointPerPixel(mirrored)) painter.drawEllipse(p, 2.5, 2.5);
     }
     if (m_t0) {
         painter.setPen(QPen(QColor(210, 40, 40), 1, Qt::DashLine));

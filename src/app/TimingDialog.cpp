@@ -93,7 +93,7 @@ TimingDialog::TimingDialog(const TimingDialogRequest& request, QWidget* parent) 
     plots->addWidget(m_plot, 3);
     plots->addWidget(m_folds, 1);
     layout->addLayout(plots, 1);
-    auto* legend = new QLabel(QStringLiteral("Blau: Punkte im Fenster, grau: außerhalb, rot: um T0 gespiegelte Kurve, "
+    auto* legend = new QLabel(QStringLiteral("Blau: Punkte im Fenster, grau: außerhalb, rote Ringe: um T0 gespiegelte Kurve, "
                                              "grün: angepasstes Profil. Fenster mit der Maus aufziehen."),
                               this);
     legend->setWordWrap(true);
@@ -287,13 +287,15 @@ void TimingDialog::ShowOutcome(int generation, const Outcome& outcome) {
     if (generation != m_generation || !m_photometry) return;  // a newer request is under way
     const timing::Photometry& photometry = *m_photometry;
     const QString scale = U8(timing::TimeScaleName(photometry.scale));
-    const QString reduction = U8(timing::ReductionName(photometry.reduction));
+    // "JD−2400000, HJD (UTC)"; a full JD needs only its scale.
+    const QString reduction =
+        photometry.reduction == 0.0 ? QString() : U8(timing::ReductionName(photometry.reduction)) + QStringLiteral(", ");
     const auto& kvw = outcome.kvw;
     const auto& fit = outcome.fit;
 
     if (kvw.ok) {
         m_kvwText->setText(
-            QStringLiteral("T0 = %1 (%2, %3)\nσ (Deeg) = %4 d\nσ (Kwee–van Woerden) = %5\nN = %6, Z = %7\n"
+            QStringLiteral("T0 = %1 (%2%3)\nσ (Deeg) = %4 d\nσ (Kwee–van Woerden) = %5\nN = %6, Z = %7\n"
                            "μ = %8 (%9)\n%10")
                 .arg(Days(kvw.t0, 5), reduction, scale, Days(kvw.sigma, 5),
                      kvw.sigmaClassic ? Days(*kvw.sigmaClassic, 5) + QStringLiteral(" d")
@@ -309,7 +311,7 @@ void TimingDialog::ShowOutcome(int generation, const Outcome& outcome) {
         m_folds->Clear();
     }
     if (fit.ok) {
-        m_fitText->setText(QStringLiteral("T0 = %1 (%2, %3)\nσ = %4 d (Kovarianz %5, Bootstrap %6)\nN = %7\n"
+        m_fitText->setText(QStringLiteral("T0 = %1 (%2%3)\nσ = %4 d (Kovarianz %5, Bootstrap %6)\nN = %7\n"
                                           "Rauschen der Residuen = %8")
                                .arg(Days(fit.t0, 5), reduction, scale, Days(fit.sigma, 5),
                                     Days(fit.sigmaCovariance, 5), Days(fit.sigmaBootstrap, 5))

@@ -55,6 +55,14 @@ TEST_F(MinimumCommand, EachTimeScaleFillsItsFields) {
         SetUp();
         fake.timingAnswer = c.choice;
         dlg.OnMinimumFromSeries();
+        if (c.choice.scale == TimingScale::BjdTdb && !timing::BarycentricConversionAvailable()) {
+            // A build without ERFA (the Windows cross build) refuses, and the form stays.
+            EXPECT_EQ(fake.messages,
+                      std::vector<FakeServices::Message>{Ok(FromUtf8(timing::BjdTdbToJdUtc(c.choice.time, kRa, kDec).refusal),
+                                                            u"Minimum aus Messreihe")});
+            EXPECT_EQ(Shown(ControlId::JdGeo), u"2460000.1");
+            continue;
+        }
         EXPECT_EQ(fake.messages, std::vector<FakeServices::Message>{});
         EXPECT_EQ(Shown(ControlId::JdHel), c.jdHel);
         EXPECT_EQ(Shown(ControlId::Error), c.error);
