@@ -106,6 +106,7 @@ TimingDialog::TimingDialog(const TimingDialogRequest& request, QWidget* parent) 
     m_foldCount->addItems({QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7")});
     m_foldCount->setCurrentIndex(1);
     m_valueKind = new QComboBox(this);
+    m_valueKind->setObjectName(QStringLiteral("comboValueKind"));
     m_valueKind->addItems({QStringLiteral("Größenklassen"), QStringLiteral("Fluss")});
     m_method = new QComboBox(this);
     m_method->addItems({QStringLiteral("Kwee–van Woerden"), QStringLiteral("Profil-Anpassung")});

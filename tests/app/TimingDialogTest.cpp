@@ -36,6 +36,7 @@ private slots:
     void buttonOpensTheDialogAndTakeOverFillsTheForm();
     void aRefusedFileIsShownAndChangesNothing();
     void plotStartsAtTheDefaultWindowAndADragSelectsAnother();
+    void aColumnWithoutAKindIsAskedAbout();
 };
 
 void TimingDialogTest::buttonOpensTheDialogAndTakeOverFillsTheForm() {
@@ -137,6 +138,43 @@ void TimingDialogTest::plotStartsAtTheDefaultWindowAndADragSelectsAnother() {
     QTest::mouseClick(&plot, Qt::LeftButton, {}, from);
     QCOMPARE(selected.size(), 1);
     QCOMPARE(plot.Window().to, plot.TimeAt(to.x()));
+}
+
+void TimingDialogTest::aColumnWithoutAKindIsAskedAbout() {
+    // The example's magnitudes under a name that says nothing, given as flux:
+    // the eclipse is then a maximum of the values, and a minimum is looked
+    // for at the top of the plot.
+    QTemporaryDir folder;
+    const QString unnamed = folder.filePath(QStringLiteral("werte.txt"));
+    {
+        QFile in(kEclipse), out(unnamed);
+        QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+        out.write(in.readAll().replace("JD_UTC mag err", "JD_UTC Wert err"));
+    }
+    for (const bool magnitudes : {true, false}) {
+        TimingDialog dialog({42.25, 69.63});
+        QStringList asked;
+        dialog.SetKindQuestion([&](QWidget*, const QString& column) {
+            asked << column;
+            return std::optional<bool>(magnitudes);
+        });
+        QVERIFY(dialog.LoadFile(unnamed));
+        QCOMPARE(asked, QStringList{QStringLiteral("Wert")});
+        auto* kind = dialog.findChild<QComboBox*>(QStringLiteral("comboValueKind"));
+        QVERIFY(kind);
+        QCOMPARE(kind->currentText(), magnitudes ? QStringLiteral("Größenklassen") : QStringLiteral("Fluss"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.Busy(), 20000);
+        if (magnitudes) {
+            QVERIFY(dialog.Choice());
+            QVERIFY(std::abs(dialog.Choice()->time - kTrueT0) < 0.001);
+        }
+    }
+    // Cancelled: nothing is read.
+    TimingDialog dialog({0.0, 0.0});
+    dialog.SetKindQuestion([](QWidget*, const QString&) { return std::optional<bool>(); });
+    QVERIFY(!dialog.LoadFile(unnamed));
+    QVERIFY(!dialog.Choice());
+    QCOMPARE(dialog.Plot()->Window().to, 0.0);
 }
 
 }  // namespace varitim::testing
