@@ -3,6 +3,7 @@
 // into the form in the report's own terms.
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -23,14 +24,20 @@ constexpr std::u16string_view kCaption = u"Minimum aus Messreihe";
 std::u16string FromUtf8(std::string_view text) {
     // The timing library's messages are UTF-8; a broken sequence becomes U+FFFD.
     std::u16string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        int extra = byte < 0x80 ? 0 : (byte & 0xE0) == 0xC0 ? 1 : (byte & 0xF0) == 0xE0 ? 2 : (byte & 0xF8) == 0xF0 ? 3 : -1;
-        char32_t code = extra == 0 ? byte : extra == 1 ? (byte & 0x1Fu) : extra == 2 ? (byte & 0x0Fu) : (byte & 0x07u);
-        bool good = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size() + (extra == 0 ? 1 : 0);
-        for (int k = 1; good && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) good = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        // The bytes that follow the lead byte; 4 marks a byte no sequence starts with.
+        std::size_t extra = 4;
+        if (lead < 0x80) extra = 0;
+        else if ((lead & 0xE0) == 0xC0) extra = 1;
+        else if ((lead & 0xF0) == 0xE0) extra = 2;
+        else if ((lead & 0xF8) == 0xF0) extra = 3;
+        char32_t code = extra == 0 ? lead : lead & (0x3Fu >> extra);
+        bool good = extra < 4 && i + extra < text.size();
+        for (std::size_t k = 1; good && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            good = (next & 0xC0) == 0x80;
             code = (code << 6) | (next & 0x3Fu);
         }
         if (!good) {
@@ -38,7 +45,7 @@ std::u16string FromUtf8(std::string_view text) {
             ++i;
             continue;
         }
-        i += static_cast<std::size_t>(extra) + 1;
+        i += extra + 1;
         if (code >= 0x10000) {
             code -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
