@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +57,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/LightCurvePlot.h"
 #include "app/ReportEditorWindow.h"
 #include "check/ReportCheck.h"
 
@@ -360,6 +362,7 @@ public:
         WholeReportCheck();
         UndoMemory();
         ReadingAndSaving();
+        LightCurvePlotPaint();
         if (Wanted("start-up")) {
             for (Result& result : MeasureStartUp(m_options.startups)) m_results.push_back(std::move(result));
         }
@@ -373,6 +376,42 @@ private:
     void Add(Result result, const Window& window) {
         if (window.messages > 0) result.note = std::to_string(window.messages) + " unexpected message boxes";
         m_results.push_back(std::move(result));
+    }
+
+    // The plot of the dialog "Minimum aus Messreihe" with a series of 10,000
+    // points, its mirrored curve and fitted profile, painted at the size it
+    // has in the dialog; each run moves the window a little, so that every
+    // paint shows a change, as a drag does.
+    void LightCurvePlotPaint() {
+        const std::string name = "the plot painted with 10,000 points";
+        if (!Wanted(name)) return;
+        auto window = ReportWindow(100);
+        varitim::timing::LightCurve curve;
+        constexpr int kPoints = 10000;
+        for (int i = 0; i < kPoints; ++i) {
+            const double t = 60201.2 + 0.25 * i / kPoints;
+            const double u = (t - 60201.325) / 0.03;
+            // An eclipse with a little noise from a fixed sequence, so every run paints the same.
+            curve.t.push_back(t);
+            curve.v.push_back(11.2 + 0.8 * std::exp(-u * u) + 0.004 * std::sin(i * 12.9898));
+        }
+        varitim::LightCurvePlot plot;
+        plot.resize(720, 400);
+        plot.SetCurve(curve, varitim::timing::ValueKind::Magnitude);
+        plot.SetMirror(varitim::timing::MirroredCurve(curve, 60201.325), 60201.325);
+        std::vector<QPointF> profile;
+        for (int i = 0; i <= 200; ++i) profile.emplace_back(60201.28 + 0.09 * i / 200.0, 11.6);
+        plot.SetProfile(std::move(profile));
+        plot.show();
+        window->Settle();
+        int moves = 0;
+        const Side side{[&] {
+                            const double shift = 0.001 * (++moves % 7);
+                            plot.SetWindow({60201.28 + shift, 60201.37 + shift});
+                        },
+                        [&] { plot.repaint(); }};
+        Add(MeasurePairs(name, "one full preview update", 1.0, m_options.pairs, side, PreviewUpdate(*window)),
+            *window);
     }
 
     // A window that has read the full report, on a line in the middle of it.

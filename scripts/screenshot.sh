@@ -5,6 +5,9 @@
 #
 #   docs/screenshot.png            the window, tall enough for the whole report
 #   docs/screenshot-1024x768.png   a whole 1024x768 screen with a window manager
+#   docs/screenshot-minimum.png    the dialog "Minimum aus Messreihe" on the
+#                                  synthetic eclipse of examples/photometry,
+#                                  a whole 1280x800 screen with a window manager
 #
 #   scripts/screenshot.sh            builds ./build if needed
 #   VARITIM_BUILD_DIR=other scripts/screenshot.sh
@@ -30,6 +33,7 @@ mkdir -p docs
 # script (a mount namespace), so the real /home stays untouched.
 export VARITIM_SHOT_BIN=$PWD/$build_dir/src/app/varitim-screenshot
 export VARITIM_SHOT_EXAMPLE=$PWD/$example
+export VARITIM_SHOT_PHOTOMETRY=$PWD/examples/photometry/synthetic-eclipse.txt
 export VARITIM_SHOT_DOCS=$PWD/docs
 unshare --mount --map-root-user bash -euo pipefail -c '
   mount -t tmpfs tmpfs /home
@@ -45,5 +49,10 @@ unshare --mount --map-root-user bash -euo pipefail -c '
     openbox >/dev/null 2>&1 &
     sleep 1
     \"\$VARITIM_SHOT_BIN\" --screen \"$report\" \"\$VARITIM_SHOT_DOCS/screenshot-1024x768.png\" 6"
+  cp "$VARITIM_SHOT_PHOTOMETRY" "$folder/"
+  xvfb-run -a -s "-screen 0 1280x800x24" sh -c "
+    openbox >/dev/null 2>&1 &
+    sleep 1
+    \"\$VARITIM_SHOT_BIN\" --screen --timing \"$folder/synthetic-eclipse.txt\" \"$report\" \"\$VARITIM_SHOT_DOCS/screenshot-minimum.png\" 4"
 '
-echo "Wrote docs/screenshot.png and docs/screenshot-1024x768.png"
+echo "Wrote docs/screenshot.png, docs/screenshot-1024x768.png and docs/screenshot-minimum.png"

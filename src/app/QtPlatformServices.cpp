@@ -14,6 +14,7 @@
 
 #include "app/CaptionWidth.h"
 #include "app/QtText.h"
+#include "app/TimingDialog.h"
 #include "editor/ReportEditorDlg.h"
 
 namespace varitim {
@@ -219,6 +220,14 @@ QString ToQString(const std::filesystem::path& path) {
 #else
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 #endif
+}
+
+std::optional<TimingChoice> QtPlatformServices::RunTimingDialog(const TimingDialogRequest& request) {
+    m_widgets.Flush();
+    TimingDialog dialog(request, m_window);
+    const int result = m_timingDialogRunner ? m_timingDialogRunner(dialog) : dialog.exec();
+    if (result != QDialog::Accepted) return std::nullopt;
+    return dialog.Choice();
 }
 
 }  // namespace varitim

@@ -23,6 +23,8 @@ class QWidget;
 
 namespace varitim {
 
+class TimingDialog;
+
 // The window system as the commands see it, on Qt Widgets. The form's
 // controls are its FormWidgets; message boxes and file dialogs first let
 // every waiting push reach its widget.
@@ -48,6 +50,10 @@ public:
     // Hands a local-file URL to the desktop and answers whether a program
     // took it; tests record it instead.
     using UrlOpener = std::function<bool(const QUrl&)>;
+    // Runs the prepared dialog "Minimum aus Messreihe" and answers its result
+    // code (QDialog::Accepted for "Übernehmen"). The default runs it modally;
+    // tests drive it in its place.
+    using TimingDialogRunner = std::function<int(TimingDialog&)>;
 
     // `window` owns the message boxes and file dialogs.
     explicit QtPlatformServices(QWidget* window);
@@ -62,6 +68,7 @@ public:
     void SetMessageBoxRunner(MessageBoxRunner runner) { m_messageBoxRunner = std::move(runner); }
     void SetFileDialogRunner(FileDialogRunner runner) { m_fileDialogRunner = std::move(runner); }
     void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    void SetTimingDialogRunner(TimingDialogRunner runner) { m_timingDialogRunner = std::move(runner); }
 
     // The folder of the file chosen last in a file dialog during this run.
     const QString& LastFolder() const { return m_lastFolder; }
@@ -85,6 +92,7 @@ public:
     // took them (the window shows them once a command has returned).
     const std::vector<ReportFinding>& Findings() const { return m_findings; }
     bool TakeFindingsChanged() { return std::exchange(m_findingsChanged, false); }
+    std::optional<TimingChoice> RunTimingDialog(const TimingDialogRequest& request) override;
 
 private:
     QWidget* m_window;
@@ -95,6 +103,7 @@ private:
     UrlOpener m_urlOpener;
     std::vector<ReportFinding> m_findings;
     bool m_findingsChanged = false;
+    TimingDialogRunner m_timingDialogRunner;
 };
 
 // Gives a Qt file dialog the set-up.

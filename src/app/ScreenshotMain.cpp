@@ -2,11 +2,14 @@
 // window's own "Varitim-Datei lesen" button, for the project's README.
 //
 //   varitim-screenshot [--screen] REPORT OUTPUT.png [LINE]
+//   varitim-screenshot [--screen] --timing PHOTOMETRY REPORT OUTPUT.png [LINE]
 //
 // LINE is the report line the form shows (default 4, the first data line).
 // Without --screen the picture is the window alone, made tall enough for the
 // whole report in the preview; with --screen it is the whole screen with the
 // window as it opens there, frame and all when a window manager runs.
+// With --timing the picture is the dialog "Minimum aus Messreihe", opened by
+// its button on that line, with the photometry file read and its results shown.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,6 +23,7 @@
 
 #include "app/Application.h"
 #include "app/ReportEditorWindow.h"
+#include "app/TimingDialog.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -27,6 +31,11 @@ int main(int argc, char* argv[]) {
     QTextStream err(stderr);
     QStringList args = QApplication::arguments();
     const bool wholeScreen = args.removeAll(QStringLiteral("--screen")) > 0;
+    QString photometry;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--timing")); at >= 0 && at + 1 < args.size()) {
+        photometry = QFileInfo(args[at + 1]).absoluteFilePath();
+        args.remove(at, 2);
+    }
     if (args.size() < 3) {
         err << "usage: varitim-screenshot [--screen] REPORT OUTPUT.png [LINE]\n";
         return 2;
@@ -60,6 +69,24 @@ int main(int argc, char* argv[]) {
             QThread::msleep(20);
         }
     };
+    if (!photometry.isEmpty()) {
+        bool saved = false;
+        services.SetTimingDialogRunner([&](varitim::TimingDialog& dialog) {
+            dialog.show();
+            settle(wholeScreen ? 1500 : 200);
+            if (!dialog.LoadFile(photometry)) return int(QDialog::Rejected);
+            QElapsedTimer timer;
+            timer.start();
+            while ((dialog.Busy() || !dialog.Choice()) && timer.elapsed() < 60000) settle(50);
+            settle(300);
+            const QPixmap picture = wholeScreen ? dialog.screen()->grabWindow(0) : dialog.grab();
+            saved = picture.save(args[2]);
+            return int(QDialog::Rejected);
+        });
+        window.Button(varitim::ControlId::MinimumFromSeries)->click();
+        if (!saved) err << "cannot write " << args[2] << "\n";
+        return saved && quiet ? 0 : 1;
+    }
     if (wholeScreen) {
         settle(1500);  // the window manager frames and places the window
         if (!window.screen()->grabWindow(0).save(args[2])) {

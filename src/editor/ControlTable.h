@@ -82,6 +82,8 @@
             &CReportEditorDlg::OnOpenLightCurve)                                                                \
     COMMAND(ComputeJdHel, 1033, "btnComputeJdHel", u"JD hel aus JD geo und den Koordinaten berechnen",         \
             &CReportEditorDlg::OnComputeJdHel)                                                                  \
+    COMMAND(MinimumFromSeries, 1058, "btnMinimumFromSeries",                                                    \
+            u"Zeitpunkt des Minimums aus einer Messreihe bestimmen", &CReportEditorDlg::OnMinimumFromSeries)     \
     COMMAND(FromAllLightCurves, 1038, "btnFromAllLightCurves",                                                  \
             u"Für jede Lichtkurven-Datei eines Ordners eine Zeile anlegen", &CReportEditorDlg::OnFromAllLightCurves) \
     COMMAND(FillError, 1039, "btnFillError", u"Fehler dieser Zeile in alle folgenden Zeilen übernehmen",        \

@@ -41,6 +41,27 @@ struct FileDialogRequest {
     bool operator==(const FileDialogRequest&) const = default;
 };
 
+// The time scale of a time the dialog "Minimum aus Messreihe" determined.
+enum class TimingScale { JdUtc, HjdUtc, BjdTdb };
+
+// What that dialog needs of the form: the star's coordinates (J2000, degrees),
+// so that it can say what a time in BJD (TDB) or HJD means for the form.
+struct TimingDialogRequest {
+    double raDegrees = 0.0;
+    double decDegrees = 0.0;
+    bool operator==(const TimingDialogRequest&) const = default;
+};
+
+// What the observer took over from it.
+struct TimingChoice {
+    double time = 0.0;  // a full Julian Date in the scale below
+    TimingScale scale = TimingScale::JdUtc;
+    double sigma = 0.0;  // days
+    int n = 0;           // points used
+    bool maximum = false;
+    bool operator==(const TimingChoice&) const = default;
+};
+
 class IPlatformServices : public IFormControls {
 public:
     // Modal, owned by the main window. Only Yes answers Yes.
@@ -60,6 +81,9 @@ public:
     // preview; the window marks their lines and lists them. Nothing waits for
     // the observer: findings never stop a command.
     virtual void ShowFindings(const std::vector<ReportFinding>& findings) = 0;
+
+    // The modal dialog "Minimum aus Messreihe"; nothing when cancelled.
+    virtual std::optional<TimingChoice> RunTimingDialog(const TimingDialogRequest& request) = 0;
 };
 
 // The path a dialog answered, as the file system names it.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/EditedReport.h"
@@ -76,6 +77,9 @@ public:
 
     // Heliocentric Julian Date.
     void OnComputeJdHel();
+    // "Minimum aus Messreihe …": the time, its error and the points from a
+    // photometry file, through the services' dialog.
+    void OnMinimumFromSeries();
 
     // Light-curve files.
     void OnFromLightCurveName();
@@ -163,6 +167,8 @@ private:
     void FillDown(std::size_t column, std::u16string_view question);
     void PrependDirective(std::u16string_view keyword);
     void SetPhase(std::u16string_view phase);
+    // The star's coordinates in degrees, as "JD hel berechnen" forms them.
+    std::pair<double, double> FormCoordinates() const;
 
     IPlatformServices& m_services;
     FileSystem& m_fileSystem;

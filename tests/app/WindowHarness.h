@@ -16,6 +16,7 @@
 
 #include "app/QtText.h"
 #include "app/ReportEditorWindow.h"
+#include "app/TimingDialog.h"
 #include "support/FakeServices.h"
 
 namespace varitim::testing {
@@ -72,6 +73,11 @@ public:
                 }
                 return choice;
             });
+        // The dialog "Minimum aus Messreihe" is cancelled unless a test answers in it.
+        services.SetTimingDialogRunner([this](TimingDialog&) {
+            ++timingDialogs;
+            return int(QDialog::Rejected);
+        });
         services.SetUrlOpener([this](const QUrl& url) {
             opened.push_back(url);
             return openStarts;
@@ -112,6 +118,7 @@ public:
 
     ReportEditorWindow window;
     std::deque<QMessageBox::StandardButton> answers;
+    int timingDialogs = 0;  // the times "Minimum aus Messreihe" opened
     std::deque<std::optional<QString>> choices;
     std::function<void(QMessageBox&)> onMessage;
     std::vector<Message> messages;

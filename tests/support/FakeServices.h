@@ -87,6 +87,12 @@ public:
         ++findingsShown;
     }
 
+    // --- the dialog "Minimum aus Messreihe" ---
+    std::optional<TimingChoice> RunTimingDialog(const TimingDialogRequest& request) override {
+        timingRequests.push_back(request);
+        return timingAnswer;
+    }
+
     std::map<ControlId, std::u16string> controls;
     std::map<ControlId, std::u16string> pushed;  // what the last push wrote into each control
     int pushes = 0;
@@ -104,6 +110,8 @@ public:
     bool openStarts = true;  // false: the system has no program for the files
     std::vector<ReportFinding> findings;  // as shown last
     int findingsShown = 0;
+    std::optional<TimingChoice> timingAnswer;  // what the dialog answers; nothing: cancelled
+    std::vector<TimingDialogRequest> timingRequests;
 };
 
 }  // namespace varitim::testing
