@@ -4,6 +4,7 @@
 // the four coordinates, constellation and star name are typed, those texts,
 // and a byte whose lowest bit answers a question of the command (Yes when set).
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -22,9 +23,12 @@ constexpr std::array kCoordinates = {ControlId::RaHours, ControlId::RaMinutes, C
 constexpr int kMaxRounds = 4;
 
 // The JD the command starts from: the leading number of the field's first 39
-// characters (all the field ever held), reduced by 2400000 when above it.
+// characters (all the field ever held), a decimal comma read as the point,
+// reduced by 2400000 when above it.
 double GeocentricJd(std::u16string_view text) {
-    double jd = ReadLeadingNumber(text.substr(0, 39));
+    std::u16string jdText(text.substr(0, 39));
+    std::replace(jdText.begin(), jdText.end(), u',', u'.');
+    double jd = ReadLeadingNumber(jdText);
     if (jd > 2400000.0) jd -= 2400000.0;
     return jd;
 }
