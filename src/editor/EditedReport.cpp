@@ -56,14 +56,18 @@ void EditedReport::SetLine(int n, std::string text) {
     line = std::move(text);
 }
 
-void EditedReport::MoveDown(int from, int last) {
+void EditedReport::NoteMove(UndoStep::LineEdit::Kind kind, int from, int last, int keptLine) {
     OpenStepIfNone();
     UndoStep::LineEdit edit;
-    edit.kind = UndoStep::LineEdit::Kind::Insert;
+    edit.kind = kind;
     edit.line = from;
     edit.last = last;
-    edit.text = m_doc.m_lines[static_cast<std::size_t>(last + 1)];
+    edit.text = m_doc.m_lines[static_cast<std::size_t>(keptLine)];
     m_open->edits.push_back(std::move(edit));
+}
+
+void EditedReport::MoveDown(int from, int last) {
+    NoteMove(UndoStep::LineEdit::Kind::Insert, from, last, last + 1);  // the buffer the move overwrites
     // Moved, not copied: each line's text goes one down, and line `from`,
     // the last to move, is copied into its own place again.
     for (int k = last; k > from; --k)
@@ -72,13 +76,7 @@ void EditedReport::MoveDown(int from, int last) {
 }
 
 void EditedReport::MoveUp(int from, int last) {
-    OpenStepIfNone();
-    UndoStep::LineEdit edit;
-    edit.kind = UndoStep::LineEdit::Kind::Remove;
-    edit.line = from;
-    edit.last = last;
-    edit.text = m_doc.m_lines[static_cast<std::size_t>(from)];
-    m_open->edits.push_back(std::move(edit));
+    NoteMove(UndoStep::LineEdit::Kind::Remove, from, last, from);  // the line taken out
     for (int k = from; k < last; ++k)
         m_doc.m_lines[static_cast<std::size_t>(k)] = m_doc.m_lines[static_cast<std::size_t>(k + 1)];
 }
@@ -108,12 +106,9 @@ void EditedReport::Apply(const UndoStep::LineEdit& edit) {
 
 void EditedReport::CloseStep(const LineFields& formBefore, int shownLineBefore, int shownLastLineBefore,
                              bool formChanged, bool hidden) {
-    if (!m_open) {
-        // No line changed: still a step when the form or the report's frame did.
-        const bool frameSame = !formChanged;
-        if (frameSame) return;
-        OpenStepIfNone();
-    }
+    // Nothing of the report was touched: a step only when the form changed.
+    if (!m_open && !formChanged) return;
+    OpenStepIfNone();
     UndoStep step = std::move(*m_open);
     m_open.reset();
     const bool changed = !step.edits.empty() || step.lastLine != m_doc.m_lastLine ||

@@ -145,6 +145,8 @@ private:
     void SetLine(int n, std::string text);
     void MoveDown(int from, int last);  // lines from..last one down; buffer last + 1 is overwritten
     void MoveUp(int from, int last);    // lines from + 1..last one up; buffer last keeps its text
+    // Notes a move in the open step with the one text it overwrites or takes out.
+    void NoteMove(UndoStep::LineEdit::Kind kind, int from, int last, int keptLine);
     void OpenStepIfNone();
     void Apply(const UndoStep::LineEdit& edit);
 

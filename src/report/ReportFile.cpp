@@ -1,5 +1,7 @@
 #include "report/ReportFile.h"
 
+#include "report/NumberText.h"
+
 #include <cerrno>
 #include <random>
 #include <string>
@@ -215,9 +217,7 @@ std::u16string FailureReason(const std::error_code& ec) {
         return u"Der Ordner existiert nicht.";
     if (ec == std::errc::is_a_directory) return u"Der Name gehört zu einem Ordner.";
     if (ec == std::errc::io_error) return u"Der Datenträger meldet einen Lese- oder Schreibfehler.";
-    std::u16string text = u"Systemfehler ";
-    for (char c : std::to_string(ec.value())) text += static_cast<char16_t>(c);
-    return text + u".";
+    return u"Systemfehler " + FormatInteger(ec.value()) + u".";
 }
 
 std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
