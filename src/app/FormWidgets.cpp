@@ -2,8 +2,11 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <array>
 
 #include "app/QtPlatformServices.h"
 #include "app/QtText.h"
@@ -67,16 +70,28 @@ void FormWidgets::Apply(Control& control) {
             QString text = FromU16(control.pushed);
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             if (control.textEdit) {
-                if (WidgetText(control) != text) control.textEdit->setPlainText(text);
-                control.shown = WidgetText(control);
+                QString current = WidgetText(control);
+                if (current != text) {
+                    control.textEdit->setPlainText(text);
+                    current = WidgetText(control);
+                }
+                control.shown = std::move(current);
             }
             break;
         }
         case Kind::Preview: {
-            if (SameText(control.pushed, control.applied)) break;
-            control.applied = control.pushed;
+            if (control.applied) break;
+            control.applied = true;
             control.shown = PreviewDisplayText(control.pushed);
-            if (control.textEdit) control.textEdit->setPlainText(control.shown);
+            if (control.textEdit) {
+                control.textEdit->setPlainText(control.shown);
+                // Qt drops a line's shaped glyphs after laying it out, and
+                // shapes the whole line again for every repaint and every
+                // cursor position. Kept, moving the mark from one row to the
+                // next costs little, even on the longest lines.
+                for (QTextBlock block = control.textEdit->document()->begin(); block.isValid(); block = block.next())
+                    block.layout()->setCacheEnabled(true);
+            }
             control.markedLine = 0;  // a new text holds no mark
             break;
         }
@@ -88,13 +103,27 @@ void FormWidgets::Flush() {
         if (control.pending) Apply(control);
 }
 
+namespace {
+
+// Where a text view stands: its scroll positions and the size of its viewport.
+std::array<int, 4> ViewOf(const QPlainTextEdit& edit) {
+    return {edit.horizontalScrollBar()->value(), edit.verticalScrollBar()->value(), edit.viewport()->width(),
+            edit.viewport()->height()};
+}
+
+}  // namespace
+
 void FormWidgets::MarkPreviewLine(int line) {
     for (auto& [id, control] : m_controls) {
         if (control.kind != Kind::Preview || !control.textEdit) continue;
         QPlainTextEdit* preview = control.textEdit;
-        // Marked already (the text and the line are as before): only bring the row back into view.
+        // Marked already (the text and the line are as before): only bring
+        // the row back into view, if the observer scrolled it away.
         if (control.markedLine == line) {
-            preview->ensureCursorVisible();
+            if (ViewOf(*preview) != control.markedView) {
+                preview->ensureCursorVisible();
+                control.markedView = ViewOf(*preview);
+            }
             continue;
         }
         control.markedLine = line;
@@ -126,6 +155,7 @@ void FormWidgets::MarkPreviewLine(int line) {
         preview->setExtraSelections(selections);
         preview->setTextCursor(QTextCursor(block));
         preview->ensureCursorVisible();
+        control.markedView = ViewOf(*preview);
     }
 }
 
@@ -155,7 +185,19 @@ std::u16string FormWidgets::Text(ControlId id) {
 
 void FormWidgets::SetText(ControlId id, std::u16string_view text) {
     Control& control = Find(id);
-    if (!SameText(control.pushed, text)) control.pushed.assign(text);
+    if (!SameText(control.pushed, text)) {
+        control.pushed.assign(text);
+        control.applied = false;
+    } else if (!control.pending) {
+        // The same text again, and the widget shows it as it did after the
+        // last push: nothing to do. (A field typed into since then gets the
+        // pushed text back.)
+        if (control.kind == Kind::Preview) {
+            if (control.applied) return;
+        } else if ((control.lineEdit || control.textEdit) && WidgetText(control) == control.shown) {
+            return;
+        }
+    }
     control.pending = true;
 }
 

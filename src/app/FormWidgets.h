@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -71,12 +72,13 @@ private:
         std::u16string pushed;  // exactly as the last push wrote it
         QString shown;          // what the widget held right after that push reached it
         bool pending = false;
-        // The preview only: the pushed text its widget shows, and the line
-        // marked in it (0: none). Most commands push the preview unchanged,
-        // and converting and comparing it again would cost more than the
-        // command itself.
-        std::u16string applied;
+        // The preview only: whether its widget shows the pushed text, and
+        // the line marked in it (0: none). Most commands push the preview
+        // unchanged, and converting or even comparing it once more would
+        // cost more than the command itself.
+        bool applied = false;
         int markedLine = 0;
+        std::array<int, 4> markedView{-1, -1, -1, -1};  // where the preview stood when its row was brought into view
     };
 
     Control& Find(ControlId id);

@@ -59,7 +59,7 @@
     FIELD(DeMinutes, 1037, "editDeMinutes", u"Deklination des Sterns, Bogenminuten", Edit,                     \
           Number(&ReportForm::m_deMinutes, 0.0f, 60.0f))                                                        \
     FIELD(Preview, 1049, "editPreview", u"Der ganze Bericht; die bearbeitete Zeile ist markiert", Text,        \
-          Text(&ReportForm::m_preview))                                                                         \
+          Shown(&ReportForm::m_preview))                                                                        \
     FIELD(PathShown, 1056, "editPathShown", u"Die Berichtsdatei, in die gespeichert wird", Edit,               \
           Text(&ReportForm::m_pathShown))                                                                       \
     /* The command buttons. */                                                                                  \

@@ -14,6 +14,10 @@ namespace {
 struct TextField {
     std::u16string ReportForm::*member;
     std::size_t maxLength = 0;  // 0: no limit
+    // Only ever shown (the preview): nothing can be typed there, so a pull
+    // has nothing to read back, and the largest text of the window is not
+    // copied back and forth with every command.
+    bool shownOnly = false;
 };
 struct IntegerField {
     int ReportForm::*member;
@@ -29,6 +33,7 @@ using Binding = std::variant<TextField, IntegerField, FloatField>;
 constexpr Binding Text(std::u16string ReportForm::*member, std::size_t maxLength = 0) {
     return TextField{member, maxLength};
 }
+constexpr Binding Shown(std::u16string ReportForm::*member) { return TextField{member, 0, true}; }
 constexpr Binding Integer(int ReportForm::*member) { return IntegerField{member, std::nullopt}; }
 constexpr Binding Integer(int ReportForm::*member, int min, int max) {
     return IntegerField{member, std::pair{min, max}};
@@ -94,15 +99,16 @@ std::u16string PullOne(ReportForm& form, ControlId id, std::u16string text) {
 
 }  // namespace
 
-void PushForm(const ReportForm& form, IFormControls& controls) {
+void PushForm(const ReportForm& form, IFormControls& controls, bool withShown) {
     for (ControlId id : kExchangeOrder) {
         const Binding binding = *BindingOf(id);
-        if (auto* field = std::get_if<TextField>(&binding))
-            controls.SetControlText(id, form.*(field->member));
-        else if (auto* number = std::get_if<IntegerField>(&binding))
+        if (auto* field = std::get_if<TextField>(&binding)) {
+            if (!field->shownOnly || withShown) controls.SetControlText(id, form.*(field->member));
+        } else if (auto* number = std::get_if<IntegerField>(&binding)) {
             controls.SetControlText(id, FormatInteger(form.*(number->member)));
-        else
+        } else {
             controls.SetControlText(id, FormatExchangeFloat(form.*(std::get<FloatField>(binding).member)));
+        }
     }
 }
 
@@ -121,6 +127,8 @@ std::array<std::u16string, kColumns> ColumnsAsShown(IFormControls& controls) {
 std::vector<ControlId> PullForm(ReportForm& form, IFormControls& controls) {
     std::vector<ControlId> failed;
     for (ControlId id : kExchangeOrder) {
+        const Binding binding = *BindingOf(id);
+        if (const auto* field = std::get_if<TextField>(&binding); field && field->shownOnly) continue;
         std::u16string message = PullOne(form, id, controls.ControlText(id));
         if (message.empty()) continue;
         if (failed.empty()) controls.ReportExchangeFailure(id, message);

@@ -27,7 +27,10 @@ public:
     virtual bool EditedSincePush() = 0;
 };
 
-void PushForm(const ReportForm& form, IFormControls& controls);
+// Writes every member into its control; `withShown` false leaves out the
+// controls that are only shown (the preview), for a caller that knows their
+// text is on screen already.
+void PushForm(const ReportForm& form, IFormControls& controls, bool withShown = true);
 
 // Reads every control into its member. The first failed check is reported; the
 // other controls are still read, so that nothing typed is lost. A member whose

@@ -108,23 +108,22 @@ void CReportEditorDlg::OnNewFile() {
     if (!chosen) return;
 
     std::optional<std::filesystem::path> path = ToFileSystemPath(*chosen);
-    ReportFileWriter writer(m_fileSystem);
     WriteStatus written = WriteStatus::CannotOpen;
     if (path) {
-        written = writer.CheckTarget(*path);
-        if (written == WriteStatus::Ok) written = writer.Write(*path, m_report.ReportLines().first(kHeaderLines.size()));
+        written = m_writer.CheckTarget(*path);
+        if (written == WriteStatus::Ok) written = m_writer.Write(*path, m_report.ReportLines().first(kHeaderLines.size()));
     }
     if (written != WriteStatus::Ok) {
         // Nothing of the report in memory has changed.
         m_services.MessageBox(u"Die Datei konnte nicht angelegt werden.\r\n" +
-                                  (path ? FailureReason(writer.LastError()) : std::u16string(u"Der Name ist ungültig.")),
+                                  (path ? FailureReason(m_writer.LastError()) : std::u16string(u"Der Name ist ungültig.")),
                               *chosen, MessageButtons::Ok);
         return;
     }
 
     m_report.StartNewFile(*path);
     NoteSaved();
-    NoteStamp(*path);
+    NoteWritten(*path, m_writer.TakeWritten());
     m_pathShown = Shown(*chosen);
     LoadTableLine(kFirstDataLine);
     UpdateData(false);
@@ -132,8 +131,15 @@ void CReportEditorDlg::OnNewFile() {
 }
 
 void CReportEditorDlg::NoteStamp(const std::filesystem::path& file) {
-    if (const std::optional<FileStamp> stamp = StampOf(file))
-        m_stamps[file] = *stamp;
+    if (std::optional<FileStamp> stamp = StampOf(file))
+        m_stamps[file] = std::move(*stamp);
+    else
+        m_stamps.erase(file);
+}
+
+void CReportEditorDlg::NoteWritten(const std::filesystem::path& file, std::string bytes) {
+    if (std::optional<FileStamp> stamp = StampOfWritten(file, std::move(bytes)))
+        m_stamps[file] = std::move(*stamp);
     else
         m_stamps.erase(file);
 }
@@ -141,9 +147,7 @@ void CReportEditorDlg::NoteStamp(const std::filesystem::path& file) {
 bool CReportEditorDlg::ChangedOnDisk(const std::filesystem::path& file) const {
     const auto known = m_stamps.find(file);
     if (known == m_stamps.end()) return false;
-    // A file that is gone loses nothing when it is written anew.
-    const std::optional<FileStamp> now = StampOf(file);
-    return now && *now != known->second;
+    return ChangedSince(file, known->second);
 }
 
 std::optional<std::filesystem::path> CReportEditorDlg::AskSaveElsewhere(const std::u16string& caption) {
@@ -167,10 +171,9 @@ bool CReportEditorDlg::OnSaveChanges() {
     // Checked before anything is taken from the form: a report that cannot be
     // written changes nothing in memory either, unless the observer names
     // another file for it.
-    ReportFileWriter writer(m_fileSystem);
-    while (writer.CheckTarget(target) != WriteStatus::Ok) {
+    while (m_writer.CheckTarget(target) != WriteStatus::Ok) {
         const std::u16string path = target.u16string();
-        m_services.MessageBox(u"File konnte nicht geöffnet werden\r\n" + FailureReason(writer.LastError()), path,
+        m_services.MessageBox(u"File konnte nicht geöffnet werden\r\n" + FailureReason(m_writer.LastError()), path,
                               MessageButtons::Ok);
         std::optional<std::filesystem::path> elsewhere = AskSaveElsewhere(path);
         if (!elsewhere) return false;
@@ -197,10 +200,10 @@ bool CReportEditorDlg::OnSaveChanges() {
     // Only now, with every message of the pull and the check answered, does a
     // file beside the report exist, and only until Write returns.
     for (;;) {
-        const WriteStatus written = writer.Write(target, m_report.ReportLines());
+        const WriteStatus written = m_writer.Write(target, m_report.ReportLines());
         if (written == WriteStatus::Ok) break;
         const std::u16string path = target.u16string();
-        m_services.MessageBox(std::u16string(SaveFailureText(written)) + u"\r\n" + FailureReason(writer.LastError()),
+        m_services.MessageBox(std::u16string(SaveFailureText(written)) + u"\r\n" + FailureReason(m_writer.LastError()),
                               path, MessageButtons::Ok);
         std::optional<std::filesystem::path> elsewhere = AskSaveElsewhere(path);
         if (!elsewhere) {
@@ -214,7 +217,7 @@ bool CReportEditorDlg::OnSaveChanges() {
         m_pathShown = Shown(target.u16string());
     }
     NoteSaved();
-    NoteStamp(target);
+    NoteWritten(target, m_writer.TakeWritten());
     OnRefreshPreview();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "editor/ReportEditorDlg.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -34,7 +35,16 @@ std::u16string BuildPreviewText(const ReportDocument& document) {
 }
 
 void CReportEditorDlg::OnRefreshPreview() {
-    m_preview = BuildPreviewText(m_report.View());
+    // Most commands (a move without an edit, a directive into the form) leave
+    // the report's lines as they were: then the preview text and the check's
+    // findings are still those of the last time, and only the form is pushed.
+    const std::span<const std::string> lines = m_report.ReportLines();
+    const bool linesAsBefore = m_shownSource && m_shownSource->delimiter == m_report.Delimiter() &&
+                               std::ranges::equal(lines, m_shownSource->lines);
+    if (!linesAsBefore) {
+        m_preview = BuildPreviewText(m_report.View());
+        m_previewPushed = false;
+    }
     UpdateData(false);
 
     // The whole report is checked each time the observer sees it anew, so
@@ -52,8 +62,24 @@ void CReportEditorDlg::OnRefreshPreview() {
         const double decDegrees = std::signbit(m_deDegrees) ? m_deDegrees - arcDegrees : m_deDegrees + arcDegrees;
         context.coordinates = StarCoordinates{m_coordinatesStar->name, raHours, decDegrees};
     }
-    CheckReport(m_report.ReportLines(), m_report.Delimiter(), context, m_findings);
+    // The clock only matters to a JD geo a day ahead of it: a minute later
+    // finds the same.
+    constexpr double kClockSteps = 1.0 / 1440.0;
+    const auto sameCoordinates = [](const std::optional<StarCoordinates>& a, const std::optional<StarCoordinates>& b) {
+        return a.has_value() == b.has_value() &&
+               (!a || (a->starName == b->starName && a->raHours == b->raHours && a->decDegrees == b->decDegrees));
+    };
+    if (linesAsBefore && sameCoordinates(context.coordinates, m_shownSource->context.coordinates) &&
+        std::abs(context.nowJd - m_shownSource->context.nowJd) < kClockSteps)
+        return;
+    CheckReport(lines, m_report.Delimiter(), context, m_findings);
     m_services.ShowFindings(m_findings);
+    if (!linesAsBefore || !m_shownSource) {
+        m_shownSource.emplace();
+        m_shownSource->lines.assign(lines.begin(), lines.end());
+        m_shownSource->delimiter = m_report.Delimiter();
+    }
+    m_shownSource->context = std::move(context);
 }
 
 }  // namespace varitim

@@ -48,7 +48,8 @@ void CReportEditorDlg::ReplaceReport(ReportDocument document) {
 
 bool CReportEditorDlg::UpdateData(bool saveAndValidate) {
     if (saveAndValidate) return Pull().empty();
-    PushForm(*this, m_services);
+    PushForm(*this, m_services, !m_previewPushed);
+    m_previewPushed = true;
     return true;
 }
 

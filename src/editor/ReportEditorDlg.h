@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/ReportCheck.h"
 #include "editor/EditedReport.h"
 #include "editor/PlatformServices.h"
 #include "report/FileSystem.h"
@@ -159,6 +160,7 @@ private:
     std::optional<std::filesystem::path> AskSaveElsewhere(const std::u16string& caption);
     // The file as it was when last read or written, to tell another program's changes.
     void NoteStamp(const std::filesystem::path& file);
+    void NoteWritten(const std::filesystem::path& file, std::string bytes);
     bool ChangedOnDisk(const std::filesystem::path& file) const;
 
     enum class Move { FirstDataLine, Previous, Next, ToLine };
@@ -172,6 +174,8 @@ private:
 
     IPlatformServices& m_services;
     FileSystem& m_fileSystem;
+    // Kept for the session, so that it looks for a crash's leftovers once per report.
+    ReportFileWriter m_writer{m_fileSystem};
     EditedReport m_report;
     std::vector<std::string> m_savedLines;
     char m_savedDelimiter = '\0';
@@ -179,6 +183,15 @@ private:
     // The star the coordinates were typed for; none until they are first changed.
     std::optional<Star> m_coordinatesStar;
     std::vector<ReportFinding> m_findings;
+    // What the preview and the findings were last made from.
+    struct ShownSource {
+        std::vector<std::string> lines;
+        char delimiter = '\0';
+        CheckContext context;
+    };
+    std::optional<ShownSource> m_shownSource;
+    // The preview as it stands has reached the window: pushes leave it out.
+    bool m_previewPushed = false;
 };
 
 // The text of the "Hilfe" button.

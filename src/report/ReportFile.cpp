@@ -2,6 +2,10 @@
 
 #include "report/NumberText.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <cerrno>
 #include <random>
 #include <string>
@@ -127,7 +131,8 @@ WriteStatus ReportFileWriter::CheckTarget(const std::filesystem::path& target) {
 
 WriteStatus ReportFileWriter::Write(const std::filesystem::path& target, std::span<const std::string> lines) {
     m_lastError.clear();
-    const std::string bytes = ReportFileBytes(lines);
+    m_written = ReportFileBytes(lines);
+    const std::string& bytes = m_written;
     const std::filesystem::path report = Resolved(target);
     std::error_code ec;
     std::filesystem::path temporary;
@@ -147,7 +152,7 @@ WriteStatus ReportFileWriter::Write(const std::filesystem::path& target, std::sp
         m_fileSystem.Remove(temporary, removeError);
         return WriteStatus::Failed;
     }
-    RemoveCrashLeftovers(report);
+    if (m_cleared.insert(report).second) RemoveCrashLeftovers(report);
     if (m_fileSystem.SyncFolder(FolderOf(report), ec)) return WriteStatus::Ok;
     m_lastError = ec;
     return WriteStatus::NotConfirmed;
@@ -220,17 +225,68 @@ std::u16string FailureReason(const std::error_code& ec) {
     return u"Systemfehler " + FormatInteger(ec.value()) + u".";
 }
 
-std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
-    std::error_code ec;
+namespace {
+
+// Size and times of a file in one call to the system.
+std::optional<FileStamp> MetadataOf(const std::filesystem::path& path) {
     FileStamp stamp;
+#ifndef _WIN32
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    stamp.size = static_cast<std::uintmax_t>(st.st_size);
+    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+#else
+    std::error_code ec;
     stamp.size = std::filesystem::file_size(path, ec);
     if (ec) return std::nullopt;
-    stamp.modified = std::filesystem::last_write_time(path, ec);
+    const auto modified = std::filesystem::last_write_time(path, ec);
     if (ec) return std::nullopt;
-    const std::optional<std::string> bytes = ReadFileStart(path, kMaxReportFileBytes + 1);
-    if (!bytes) return std::nullopt;
-    stamp.content = std::hash<std::string_view>{}(*bytes);
+    stamp.modified = static_cast<std::int64_t>(modified.time_since_epoch().count());
+#endif
     return stamp;
+}
+
+bool SameMetadata(const FileStamp& a, const FileStamp& b) {
+    return a.size == b.size && a.modified == b.modified && a.device == b.device && a.inode == b.inode &&
+           a.changedNs == b.changedNs;
+}
+
+constexpr bool kSystemTellsChanges =
+#ifndef _WIN32
+    true;
+#else
+    false;
+#endif
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
+    std::optional<FileStamp> stamp = MetadataOf(path);
+    if (!stamp) return std::nullopt;
+    std::optional<std::string> bytes = ReadFileStart(path, kMaxReportFileBytes + 1);
+    if (!bytes) return std::nullopt;
+    stamp->content = std::move(*bytes);
+    return stamp;
+}
+
+std::optional<FileStamp> StampOfWritten(const std::filesystem::path& path, std::string bytes) {
+    std::optional<FileStamp> stamp = MetadataOf(path);
+    if (!stamp) return std::nullopt;
+    if (stamp->size != bytes.size() || bytes.size() > kMaxReportFileBytes) return StampOf(path);
+    stamp->content = std::move(bytes);
+    return stamp;
+}
+
+bool ChangedSince(const std::filesystem::path& path, const FileStamp& known) {
+    const std::optional<FileStamp> now = MetadataOf(path);
+    if (!now) return false;
+    if (now->size != known.size || now->modified != known.modified) return true;
+    if (kSystemTellsChanges && SameMetadata(*now, known)) return false;
+    const std::optional<FileStamp> read = StampOf(path);
+    return read && (read->size != known.size || read->modified != known.modified || read->content != known.content);
 }
 
 WriteStatus WriteReportFile(const std::filesystem::path& target, std::span<const std::string> lines,

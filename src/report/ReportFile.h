@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,7 +43,8 @@ bool IsTemporaryFileOf(const std::filesystem::path& report, const std::filesyste
 // rename (with the old file's access rights), after which the folder is
 // synced too; until then the report on disk is the old one, also when the
 // process dies. Temporary files that an earlier crash left of the same report
-// go with the next successful write. When the folder takes no new file (it is
+// go with the writer's first successful write of that report (a writer kept
+// for a session looks once: its own failed writes leave none). When the folder takes no new file (it is
 // write-protected, say) but the report itself can be written, the report is
 // written in place, as a plain save would: room for the new length is taken
 // first, so a full disk leaves it as it was, but a failure part way, or a
@@ -60,6 +62,8 @@ public:
     // Why the last CheckTarget or Write failed, as the system said it; empty
     // after success.
     const std::error_code& LastError() const { return m_lastError; }
+    // The bytes the last successful Write put into the file, handed over.
+    std::string TakeWritten() { return std::move(m_written); }
 
 private:
     std::optional<FileSystem::Handle> CreateTemporary(const std::filesystem::path& report, std::filesystem::path& name);
@@ -67,6 +71,8 @@ private:
     void RemoveCrashLeftovers(const std::filesystem::path& report);
 
     FileSystem& m_fileSystem;
+    std::string m_written;
+    std::set<std::filesystem::path> m_cleared;  // reports whose crash leftovers are gone
     std::error_code m_lastError;
 };
 
@@ -79,12 +85,26 @@ std::u16string FailureReason(const std::error_code& ec);
 // that changes it changes at least one of these.
 struct FileStamp {
     std::uintmax_t size = 0;
-    std::filesystem::file_time_type modified;
-    std::size_t content = 0;  // a hash of the bytes
-    bool operator==(const FileStamp&) const = default;
+    std::int64_t modified = 0;  // the modification time, in the system's own ticks
+    // Where the system has them (POSIX): the file's identity and the time of
+    // its last change of any kind, which no program can set back as it can
+    // the modification time. While they are as noted, the bytes are too.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t changedNs = 0;
+    std::string content;  // the bytes: comparing them costs less than hashing them
 };
 // Nothing when the file cannot be read (it is not there, say).
 std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+// The stamp of a file just written with `bytes`: its size and times from the
+// system, its content the bytes, so that a save need not read back what it
+// wrote. A file of another size is read after all.
+std::optional<FileStamp> StampOfWritten(const std::filesystem::path& path, std::string bytes);
+// Whether the file now differs from its stamp in size, modification time or
+// bytes. The bytes are read only where the system cannot tell from the
+// file's times and identity that nothing was written. A file that cannot be
+// read (it is gone, say) has not changed: writing it anew loses nothing.
+bool ChangedSince(const std::filesystem::path& path, const FileStamp& known);
 
 // CheckTarget and Write in one go.
 WriteStatus WriteReportFile(const std::filesystem::path& target, std::span<const std::string> lines,
