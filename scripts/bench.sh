@@ -20,8 +20,17 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 args=(--pairs "$pairs" --startups "$startups")
 [ -n "${BENCH_FILTER:-}" ] && args+=(--filter "$BENCH_FILTER")
-"$build_dir/bench/varitim_paired_bench" "${args[@]}"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+"$build_dir/bench/varitim_paired_bench" "${args[@]}" | tee "$log"
 # The timing library's rows: the same table, measured without a window.
 timing_args=(--pairs "$pairs")
 [ -n "${BENCH_FILTER:-}" ] && timing_args+=(--filter "$BENCH_FILTER")
-"$build_dir/bench/varitim_timing_bench" "${timing_args[@]}"
+"$build_dir/bench/varitim_timing_bench" "${timing_args[@]}" | tee -a "$log"
+# One verdict over both tables.
+missed=$(grep -E '\| NOT MET' "$log" | cut -d'|' -f1 | sed -E 's/[[:space:]]+$//' | paste -sd ';' - || true)
+if [ -z "$missed" ]; then
+  echo "Benchmark: every target met in both tables."
+else
+  echo "Benchmark: targets not met: ${missed//;/; }"
+fi
