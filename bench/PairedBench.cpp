@@ -57,6 +57,7 @@
 #include <unistd.h>
 #endif
 
+#include "PairedMeasure.h"
 #include "app/LightCurvePlot.h"
 #include "app/ReportEditorWindow.h"
 #include "check/ReportCheck.h"
@@ -64,81 +65,17 @@
 namespace {
 
 using varitim::ControlId;
-using Clock = std::chrono::steady_clock;
+using varitim::bench::Clock;
+using varitim::bench::MeasurePairs;
+using varitim::bench::Median;
+using varitim::bench::Result;
+using varitim::bench::Side;
 
 struct Options {
     int pairs = 30;
     int startups = 20;
     std::string filter;
 };
-
-struct Result {
-    Result(std::string measure_, std::string floor_, double target_, bool additive_ = false)
-        : measure(std::move(measure_)), floor(std::move(floor_)), target(target_), additive(additive_) {}
-
-    std::string measure;
-    std::string floor;
-    double target = 0.0;
-    bool additive = false;  // the target is a difference (MiB), not a ratio
-    double minimum = 0.0;
-    double median = 0.0;
-    double sideMedian = 0.0;   // ms, or MiB for memory
-    double floorMedian = 0.0;  // ms, or MiB for memory
-    std::string note;
-};
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-template <typename F>
-double MillisecondsOf(F&& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// One side of a ratio: an untimed preparation, then the timed work.
-struct Side {
-    std::function<void()> prepare;
-    std::function<void()> work;
-};
-
-Result MeasurePairs(const std::string& measure, const std::string& floorName, double target, int pairs,
-                    const Side& side, const Side& floor) {
-    std::vector<double> ratios, sides, floors;
-    for (int i = 0; i < pairs; ++i) {
-        double s = 0.0, f = 0.0;
-        const auto runSide = [&] {
-            if (side.prepare) side.prepare();
-            s = MillisecondsOf(side.work);
-        };
-        const auto runFloor = [&] {
-            if (floor.prepare) floor.prepare();
-            f = MillisecondsOf(floor.work);
-        };
-        // Which side goes first alternates too, so neither always meets a warm cache.
-        if (i % 2 == 0) {
-            runFloor();
-            runSide();
-        } else {
-            runSide();
-            runFloor();
-        }
-        sides.push_back(s);
-        floors.push_back(f);
-        ratios.push_back(f > 0.0 ? s / f : 0.0);
-    }
-    Result result(measure, floorName, target);
-    result.minimum = *std::min_element(ratios.begin(), ratios.end());
-    result.median = Median(ratios);
-    result.sideMedian = Median(sides);
-    result.floorMedian = Median(floors);
-    return result;
-}
 
 // --- the report and the light curves ---
 
@@ -163,6 +100,12 @@ public:
         m_report = m_dir.filePath(QStringLiteral("Varitim_2023-10_XKW.txt"));
         m_bytes = FullReport();
         WriteFile(m_report, m_bytes);
+        // The same report with its first observation changed: read before
+        // the report, it makes reading the report a real change.
+        m_otherReport = m_dir.filePath(QStringLiteral("Varitim_2023-09_XKW.txt"));
+        std::string other = m_bytes;
+        other.replace(other.find("Zeile 4 "), 8, "Zeile 0 ");
+        WriteFile(m_otherReport, other);
         const QString folder = m_dir.filePath(QStringLiteral("Lichtkurven"));
         QDir().mkpath(folder);
         for (int i = 0; i < kFolderFiles; ++i) WriteFile(folder + QStringLiteral("/Her_AR_%1_XKW.jpg").arg(57123 + i), "");
@@ -170,6 +113,7 @@ public:
     }
     bool ok() const { return m_dir.isValid(); }
     const QString& report() const { return m_report; }
+    const QString& otherReport() const { return m_otherReport; }
     const std::string& bytes() const { return m_bytes; }
     const QString& anyLightCurve() const { return m_anyLightCurve; }
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -182,6 +126,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_report;
+    QString m_otherReport;
     std::string m_bytes;
     QString m_anyLightCurve;
 };
@@ -575,7 +520,12 @@ private:
                                  if (bytes.size() != m_fixture.bytes().size()) std::abort();
                                  w.UpdatePreviewTo(w.editor().m_preview);
                              }};
-            const Side side{[&w] { w.UpdatePreviewTo(u""); },
+            const Side side{[&] {
+                                w.Choose(m_fixture.otherReport());
+                                w.Click(ControlId::ReadFile);
+                                w.Paint();
+                                w.Choose(m_fixture.report());
+                            },
                             [&w] {
                                 w.Click(ControlId::ReadFile);
                                 w.Paint();
@@ -624,25 +574,6 @@ private:
     std::vector<Result> m_results;
 };
 
-void Print(const std::vector<Result>& results, int pairs) {
-    std::printf("\n%-48s | %-62s | %7s | %9s | %9s | %11s | %11s | %s\n", "measure", "floor", "target", "min",
-                "median", "side (med)", "floor (med)", "");
-    std::printf("%s\n", std::string(190, '-').c_str());
-    bool allMet = true;
-    for (const Result& r : results) {
-        const bool met = r.note.empty() && r.median <= r.target;
-        allMet = allMet && met;
-        const char* unit = r.additive ? "MiB" : "ms";
-        char target[32];
-        std::snprintf(target, sizeof target, r.additive ? "+%.0f MiB" : "<= %.2f", r.target);
-        std::printf("%-48s | %-62s | %7s | %9.3f | %9.3f | %8.2f %-3s| %8.2f %-3s| %s %s\n", r.measure.c_str(),
-                    r.floor.c_str(), target, r.minimum, r.median, r.sideMedian, unit, r.floorMedian, unit,
-                    met ? "met" : "NOT MET", r.note.c_str());
-    }
-    std::printf("\n%d pairs per ratio; the target applies to the median. %s\n", pairs,
-                allMet ? "Every target met." : "Some targets not met.");
-}
-
 Options ParseOptions(const QStringList& args) {
     Options options;
     for (int i = 1; i + 1 < args.size(); ++i) {
@@ -672,6 +603,6 @@ int main(int argc, char** argv) {
     }
     Bench bench(options, fixture);
     bench.Run();
-    Print(bench.results(), options.pairs);
+    varitim::bench::PrintTable(bench.results(), options.pairs);
     return 0;
 }

@@ -17,72 +17,22 @@
 #include <string>
 #include <vector>
 
+#include "PairedMeasure.h"
 #include "timing/KweeVanWoerden.h"
 #include "timing/Photometry.h"
 #include "timing/ProfileFit.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using varitim::bench::Clock;
+using varitim::bench::MeasurePairs;
+using varitim::bench::Result;
 using namespace varitim::timing;
 
 struct Options {
     int pairs = 30;
     std::string filter;
 };
-
-struct Result {
-    std::string measure;
-    std::string floor;
-    double target = 0.0;
-    double minimum = 0.0;
-    double median = 0.0;
-    double sideMedian = 0.0;   // ms
-    double floorMedian = 0.0;  // ms
-    std::string note;
-};
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-template <typename F>
-double MillisecondsOf(F&& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-Result MeasurePairs(const std::string& measure, const std::string& floorName, double target, int pairs,
-                    const std::function<void()>& side, const std::function<void()>& floor) {
-    std::vector<double> ratios, sides, floors;
-    for (int i = 0; i < pairs; ++i) {
-        double s = 0.0, f = 0.0;
-        // Which side goes first alternates too, so neither always meets a warm cache.
-        if (i % 2 == 0) {
-            f = MillisecondsOf(floor);
-            s = MillisecondsOf(side);
-        } else {
-            s = MillisecondsOf(side);
-            f = MillisecondsOf(floor);
-        }
-        sides.push_back(s);
-        floors.push_back(f);
-        ratios.push_back(f > 0.0 ? s / f : 0.0);
-    }
-    Result result;
-    result.measure = measure;
-    result.floor = floorName;
-    result.target = target;
-    result.minimum = *std::min_element(ratios.begin(), ratios.end());
-    result.median = Median(ratios);
-    result.sideMedian = Median(sides);
-    result.floorMedian = Median(floors);
-    return result;
-}
 
 // An eclipse as an observer's program writes it: "JD mag" and one line per
 // point, 10 s apart, the minimum in the middle, 5 mmag of noise.
@@ -152,13 +102,13 @@ private:
         const TimingRequest request = WholeCurve(data.curve, ValueKind::Magnitude);
         std::size_t points = 0;
         bool ok = true;
-        Result r = MeasurePairs(
-            measure, "reading and parsing that file", 1.0, m_options.pairs,
-            [&] {
-                const KvwResult result = KweeVanWoerden(data.curve, request);
-                ok = ok && result.ok;
-            },
-            [&] { points += Read(file).curve.size(); });
+        Result r = MeasurePairs(measure, "reading and parsing that file", 1.0, m_options.pairs,
+                                {nullptr,
+                                 [&] {
+                                     const KvwResult result = KweeVanWoerden(data.curve, request);
+                                     ok = ok && result.ok;
+                                 }},
+                                {nullptr, [&] { points += Read(file).curve.size(); }});
         if (!ok) r.note = "(no result)";
         if (points == 0) r.note = "(nothing read)";
         m_results.push_back(r);
@@ -172,13 +122,13 @@ private:
         const TimingRequest request = WholeCurve(data.curve, ValueKind::Magnitude);
         bool ok = true;
         std::size_t points = 0;
-        Result r = MeasurePairs(
-            measure, "reading and parsing that file", 20.0, m_options.pairs,
-            [&] {
-                const FitResult result = FitProfile(data.curve, request);
-                ok = ok && result.ok;
-            },
-            [&] { points += Read(file).curve.size(); });
+        Result r = MeasurePairs(measure, "reading and parsing that file", 20.0, m_options.pairs,
+                                {nullptr,
+                                 [&] {
+                                     const FitResult result = FitProfile(data.curve, request);
+                                     ok = ok && result.ok;
+                                 }},
+                                {nullptr, [&] { points += Read(file).curve.size(); }});
         if (!ok) r.note = "(no result)";
         if (points == 0) r.note = "(nothing read)";
         m_results.push_back(r);
@@ -188,26 +138,6 @@ private:
     std::filesystem::path m_dir;
     std::vector<Result> m_results;
 };
-
-void Print(const std::vector<Result>& results, int pairs) {
-    std::printf("\n%-48s | %-62s | %7s | %9s | %9s | %11s | %11s | %s\n", "measure", "floor", "target", "min",
-                "median", "side (med)", "floor (med)", "");
-    std::printf("%s\n", std::string(190, '-').c_str());
-    bool allMet = true;
-    for (const Result& r : results) {
-        const bool met = r.note.empty() && r.median <= r.target;
-        allMet = allMet && met;
-        char target[32];
-        std::snprintf(target, sizeof target, "<= %.2f", r.target);
-        // The measure's name holds a dash of three bytes: two more for the column.
-        const int width = 48 + (r.measure.find("–") != std::string::npos ? 2 : 0);
-        std::printf("%-*s | %-62s | %7s | %9.3f | %9.3f | %8.2f %-3s| %8.2f %-3s| %s %s\n", width, r.measure.c_str(),
-                    r.floor.c_str(), target, r.minimum, r.median, r.sideMedian, "ms", r.floorMedian, "ms",
-                    met ? "met" : "NOT MET", r.note.c_str());
-    }
-    std::printf("\n%d pairs per ratio; the target applies to the median. %s\n", pairs,
-                allMet ? "Every target met." : "Some targets not met.");
-}
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
@@ -225,6 +155,6 @@ int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
     Bench bench(options);
     bench.Run();
-    Print(bench.results(), options.pairs);
+    varitim::bench::PrintTable(bench.results(), options.pairs);
     return 0;
 }
