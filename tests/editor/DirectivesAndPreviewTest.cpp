@@ -61,5 +61,16 @@ TEST_F(Preview, ShowsTheTableNotTheFormAndReplacesTyping) {
     EXPECT_EQ(Shown(ControlId::Preview), before);
 }
 
+// Nothing can be typed into the preview, so a pull leaves it as the editor
+// built it.
+TEST_F(Preview, IsOnlyShownNeverReadBack) {
+    dlg.OnRefreshPreview();
+    const std::u16string built = dlg.m_preview;
+    ASSERT_FALSE(built.empty());
+    fake.Type(ControlId::Preview, u"getippt");
+    EXPECT_TRUE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.m_preview, built);
+}
+
 }  // namespace
 }  // namespace varitim::testing

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -109,6 +111,61 @@ TEST(ReportFileWriter, TemporaryFilesAreNamedAfterTheirReport) {
     EXPECT_TRUE(IsTemporaryFileOf(report, temporary));
     EXPECT_EQ(TemporaryFileOf(report, 0xA), fs::path("folder") / ".Bericht 1.txt.000000000000000a.tmp");
     EXPECT_FALSE(IsTemporaryFileOf(fs::path("folder") / "Bericht 2.txt", temporary));
+}
+
+// What counts as a change of a report since its stamp: its size, its
+// modification time or its bytes, however the other program went about it;
+// the system's change time only spares reading an untouched file.
+TEST(FileStamp, ChangedSinceSeesEveryChangeOfSizeTimeOrBytes) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+        bool changed;
+    } cases[] = {
+        {"nothing", [](const fs::path&) {}, false},
+        {"access rights only",
+         [](const fs::path& p) { fs::permissions(p, fs::perms::owner_exec, fs::perm_options::add); }, false},
+        {"the same bytes written again, later", [](const fs::path& p) {
+             const auto time = fs::last_write_time(p);
+             WriteBytes(p, kOld);
+             fs::last_write_time(p, time + std::chrono::seconds(2));
+         }, true},
+        {"other bytes of the same size, the old time set back",
+         [](const fs::path& p) {
+             const auto time = fs::last_write_time(p);
+             WriteBytes(p, "#TYPE= KSOVaritim\r\nALT\r\n");
+             fs::last_write_time(p, time);
+         },
+         true},
+        {"replaced by a renamed file of the same size and time",
+         [](const fs::path& p) {
+             const fs::path other = p.parent_path() / "anders.txt";
+             WriteBytes(other, "#TYPE= KSOVaritim\r\nAlt\r\n");
+             fs::last_write_time(other, fs::last_write_time(p));
+             fs::rename(other, p);
+         },
+         true},
+        {"longer", [](const fs::path& p) { WriteBytes(p, kOld + "x\r\n"); }, true},
+        {"gone", [](const fs::path& p) { fs::remove(p); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path report = dir / "r.txt";
+        WriteBytes(report, kOld);
+        const std::optional<FileStamp> read = StampOf(report);
+        ASSERT_TRUE(read);
+        ReportFileWriter writer;
+        const fs::path saved = dir / "s.txt";
+        ASSERT_EQ(writer.Write(saved, std::vector<std::string>{"#TYPE= KSOVaritim\n", "alt\n"}), WriteStatus::Ok);
+        const std::optional<FileStamp> written = StampOfWritten(saved, writer.TakeWritten());
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->content, kOld);
+        c.change(report);
+        c.change(saved);
+        EXPECT_EQ(ChangedSince(report, *read), c.changed);
+        EXPECT_EQ(ChangedSince(saved, *written), c.changed);
+    }
 }
 
 }  // namespace
