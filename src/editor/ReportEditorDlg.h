@@ -19,6 +19,13 @@ namespace varitim {
 inline constexpr std::u16string_view kApplicationName = u"VaritimCreator";
 inline constexpr std::u16string_view kWindowTitle = u"VaritimCreator 0.73";
 
+// What the editor's preview and findings were last made from.
+struct ShownReport {
+    std::vector<std::string> lines;
+    char delimiter = '\0';
+    CheckContext context;
+};
+
 // The editor: owns the report and the form for the whole run and carries out
 // every command. It knows nothing of the window; it meets it only through the
 // platform services (message boxes, file dialogs, the controls' texts). Each
@@ -184,12 +191,7 @@ private:
     std::optional<Star> m_coordinatesStar;
     std::vector<ReportFinding> m_findings;
     // What the preview and the findings were last made from.
-    struct ShownSource {
-        std::vector<std::string> lines;
-        char delimiter = '\0';
-        CheckContext context;
-    };
-    std::optional<ShownSource> m_shownSource;
+    std::optional<ShownReport> m_shownSource;
     // The preview as it stands has reached the window: pushes leave it out.
     bool m_previewPushed = false;
 };
