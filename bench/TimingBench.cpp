@@ -95,42 +95,30 @@ private:
     }
 
     void KweeVanWoerdenRow() {
-        const std::string measure = "Kwee–van Woerden, 10,000 points";
-        if (!Wanted(measure)) return;
-        const std::filesystem::path file = Write("kvw.txt", EclipseFile(10000));
-        const Photometry data = Read(file);
-        const TimingRequest request = WholeCurve(data.curve, ValueKind::Magnitude);
-        std::size_t points = 0;
-        bool ok = true;
-        Result r = MeasurePairs(measure, "reading and parsing that file", 1.0, m_options.pairs,
-                                {nullptr,
-                                 [&] {
-                                     const KvwResult result = KweeVanWoerden(data.curve, request);
-                                     ok = ok && result.ok;
-                                 }},
-                                {nullptr, [&] { points += Read(file).curve.size(); }});
-        if (!ok) r.note = "(no result)";
-        if (points == 0) r.note = "(nothing read)";
-        m_results.push_back(r);
+        Row("Kwee–van Woerden, 10,000 points", "kvw.txt", 10000, 1.0,
+            [](const LightCurve& curve, const TimingRequest& request) { return KweeVanWoerden(curve, request).ok; });
     }
 
     void FitRow() {
-        const std::string measure = "Profile fit + bootstrap, 2,000 points";
+        Row("Profile fit + bootstrap, 2,000 points", "fit.txt", 2000, 20.0,
+            [](const LightCurve& curve, const TimingRequest& request) { return FitProfile(curve, request).ok; });
+    }
+
+    // A method on a file of `points` against reading and parsing that file;
+    // `method` answers whether it gave a result.
+    void Row(const std::string& measure, const char* name, int points, double target,
+             const std::function<bool(const LightCurve&, const TimingRequest&)>& method) {
         if (!Wanted(measure)) return;
-        const std::filesystem::path file = Write("fit.txt", EclipseFile(2000));
+        const std::filesystem::path file = Write(name, EclipseFile(points));
         const Photometry data = Read(file);
         const TimingRequest request = WholeCurve(data.curve, ValueKind::Magnitude);
+        std::size_t read = 0;
         bool ok = true;
-        std::size_t points = 0;
-        Result r = MeasurePairs(measure, "reading and parsing that file", 20.0, m_options.pairs,
-                                {nullptr,
-                                 [&] {
-                                     const FitResult result = FitProfile(data.curve, request);
-                                     ok = ok && result.ok;
-                                 }},
-                                {nullptr, [&] { points += Read(file).curve.size(); }});
+        Result r = MeasurePairs(measure, "reading and parsing that file", target, m_options.pairs,
+                                {nullptr, [&] { ok = method(data.curve, request) && ok; }},
+                                {nullptr, [&] { read += Read(file).curve.size(); }});
         if (!ok) r.note = "(no result)";
-        if (points == 0) r.note = "(nothing read)";
+        if (read == 0) r.note = "(nothing read)";
         m_results.push_back(r);
     }
 

@@ -33,6 +33,7 @@ struct StarCoordinates {
     std::u16string starName;
     double raHours = 0.0;
     double decDegrees = 0.0;
+    bool operator==(const StarCoordinates&) const = default;
 };
 
 struct CheckContext {

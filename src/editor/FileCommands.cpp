@@ -75,7 +75,7 @@ bool CReportEditorDlg::ReadReport(const std::u16string& chosen) {
         m_services.MessageBox(u"Zweite Zeile muss ein '=' enthalten", u"Fehler in zweiter Zeile:", MessageButtons::Ok);
     m_report.Adopt(*path, CompleteHeader(std::move(file.lines), m_report.Delimiter()));
     NoteSaved();
-    NoteStamp(*path);
+    NoteStamp(*path, StampOf(*path));
 
     LoadTableLine(m_report.CurrentLine());
     m_pathShown = Shown(chosen);
@@ -123,22 +123,15 @@ void CReportEditorDlg::OnNewFile() {
 
     m_report.StartNewFile(*path);
     NoteSaved();
-    NoteWritten(*path, m_writer.TakeWritten());
+    NoteStamp(*path, StampOfWritten(*path, m_writer.TakeWritten()));
     m_pathShown = Shown(*chosen);
     LoadTableLine(kFirstDataLine);
     UpdateData(false);
     OnRefreshPreview();
 }
 
-void CReportEditorDlg::NoteStamp(const std::filesystem::path& file) {
-    if (std::optional<FileStamp> stamp = StampOf(file))
-        m_stamps[file] = std::move(*stamp);
-    else
-        m_stamps.erase(file);
-}
-
-void CReportEditorDlg::NoteWritten(const std::filesystem::path& file, std::string bytes) {
-    if (std::optional<FileStamp> stamp = StampOfWritten(file, std::move(bytes)))
+void CReportEditorDlg::NoteStamp(const std::filesystem::path& file, std::optional<FileStamp> stamp) {
+    if (stamp)
         m_stamps[file] = std::move(*stamp);
     else
         m_stamps.erase(file);
@@ -217,7 +210,7 @@ bool CReportEditorDlg::OnSaveChanges() {
         m_pathShown = Shown(target.u16string());
     }
     NoteSaved();
-    NoteWritten(target, m_writer.TakeWritten());
+    NoteStamp(target, StampOfWritten(target, m_writer.TakeWritten()));
     OnRefreshPreview();
     return true;
 }

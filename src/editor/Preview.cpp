@@ -65,16 +65,12 @@ void CReportEditorDlg::OnRefreshPreview() {
     // The clock only matters to a JD geo a day ahead of it: a minute later
     // finds the same.
     constexpr double kClockSteps = 1.0 / 1440.0;
-    const auto sameCoordinates = [](const std::optional<StarCoordinates>& a, const std::optional<StarCoordinates>& b) {
-        return a.has_value() == b.has_value() &&
-               (!a || (a->starName == b->starName && a->raHours == b->raHours && a->decDegrees == b->decDegrees));
-    };
-    if (linesAsBefore && sameCoordinates(context.coordinates, m_shownSource->context.coordinates) &&
+    if (linesAsBefore && context.coordinates == m_shownSource->context.coordinates &&
         std::abs(context.nowJd - m_shownSource->context.nowJd) < kClockSteps)
         return;
     CheckReport(lines, m_report.Delimiter(), context, m_findings);
     m_services.ShowFindings(m_findings);
-    if (!linesAsBefore || !m_shownSource) {
+    if (!linesAsBefore) {
         m_shownSource.emplace();
         m_shownSource->lines.assign(lines.begin(), lines.end());
         m_shownSource->delimiter = m_report.Delimiter();

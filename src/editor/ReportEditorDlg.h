@@ -166,8 +166,7 @@ private:
     // After a failed save: asks for another name; answers the chosen file.
     std::optional<std::filesystem::path> AskSaveElsewhere(const std::u16string& caption);
     // The file as it was when last read or written, to tell another program's changes.
-    void NoteStamp(const std::filesystem::path& file);
-    void NoteWritten(const std::filesystem::path& file, std::string bytes);
+    void NoteStamp(const std::filesystem::path& file, std::optional<FileStamp> stamp);
     bool ChangedOnDisk(const std::filesystem::path& file) const;
 
     enum class Move { FirstDataLine, Previous, Next, ToLine };

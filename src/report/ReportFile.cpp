@@ -285,8 +285,8 @@ bool ChangedSince(const std::filesystem::path& path, const FileStamp& known) {
     if (!now) return false;
     if (now->size != known.size || now->modified != known.modified) return true;
     if (kSystemTellsChanges && SameMetadata(*now, known)) return false;
-    const std::optional<FileStamp> read = StampOf(path);
-    return read && (read->size != known.size || read->modified != known.modified || read->content != known.content);
+    const std::optional<std::string> bytes = ReadFileStart(path, kMaxReportFileBytes + 1);
+    return bytes && *bytes != known.content;
 }
 
 WriteStatus WriteReportFile(const std::filesystem::path& target, std::span<const std::string> lines,

@@ -44,9 +44,9 @@ bool IsTemporaryFileOf(const std::filesystem::path& report, const std::filesyste
 // synced too; until then the report on disk is the old one, also when the
 // process dies. Temporary files that an earlier crash left of the same report
 // go with the writer's first successful write of that report (a writer kept
-// for a session looks once: its own failed writes leave none). When the folder takes no new file (it is
-// write-protected, say) but the report itself can be written, the report is
-// written in place, as a plain save would: room for the new length is taken
+// for a session looks once: its own failed writes leave none). When the
+// folder takes no new file (it is write-protected, say) but the report itself
+// can be written, the report is written in place, as a plain save would: room for the new length is taken
 // first, so a full disk leaves it as it was, but a failure part way, or a
 // crash, leaves it damaged, and the status says so.
 class ReportFileWriter {
