@@ -13,12 +13,30 @@
 
 namespace varitim {
 
+FormWidgets::FormWidgets() : m_watcher(std::make_unique<QObject>()) {}
+FormWidgets::~FormWidgets() = default;
+
+void FormWidgets::Watch(Control& control) {
+    // The map's nodes stay where they are, so the control may be captured.
+    // A line edit tells typing before it tells the change itself, and the
+    // window asks about unsaved changes on the first of the two.
+    const auto touch = [&control] { control.touched = true; };
+    if (control.lineEdit) {
+        QObject::connect(control.lineEdit, &QLineEdit::textEdited, m_watcher.get(), touch);
+        QObject::connect(control.lineEdit, &QLineEdit::textChanged, m_watcher.get(), touch);
+    }
+    if (control.textEdit)
+        QObject::connect(control.textEdit, &QPlainTextEdit::textChanged, m_watcher.get(), touch);
+}
+
 void FormWidgets::BindLineEdit(ControlId id, QLineEdit* edit, LongText longText) {
     Control& control = m_controls[id];
     control.kind = Kind::LineEdit;
     control.longText = longText;
     control.lineEdit = edit;
     control.shown = WidgetText(control);
+    control.touched = false;
+    Watch(control);
 }
 
 void FormWidgets::BindMultiLine(ControlId id, QPlainTextEdit* edit) {
@@ -26,6 +44,8 @@ void FormWidgets::BindMultiLine(ControlId id, QPlainTextEdit* edit) {
     control.kind = Kind::MultiLine;
     control.textEdit = edit;
     control.shown = WidgetText(control);
+    control.touched = false;
+    Watch(control);
 }
 
 void FormWidgets::BindPreview(ControlId id, QPlainTextEdit* preview) {
@@ -33,6 +53,8 @@ void FormWidgets::BindPreview(ControlId id, QPlainTextEdit* preview) {
     control.kind = Kind::Preview;
     control.textEdit = preview;
     control.shown = WidgetText(control);
+    control.touched = false;
+    Watch(control);
 }
 
 FormWidgets::Control& FormWidgets::Find(ControlId id) {
@@ -63,6 +85,7 @@ void FormWidgets::Apply(Control& control) {
                     control.lineEdit->setCursorPosition(control.longText == LongText::ShowEnd ? text.size() : 0);
                 }
                 control.shown = control.lineEdit->text();
+                control.touched = false;
             }
             break;
         }
@@ -76,6 +99,7 @@ void FormWidgets::Apply(Control& control) {
                     current = WidgetText(control);
                 }
                 control.shown = std::move(current);
+                control.touched = false;
             }
             break;
         }
@@ -174,7 +198,8 @@ bool FormWidgets::HasPendingUpdates() const {
 
 std::u16string FormWidgets::Text(ControlId id) {
     Control& control = Find(id);
-    if (control.pending || control.kind == Kind::Preview || (!control.lineEdit && !control.textEdit))
+    if (control.pending || control.kind == Kind::Preview || (!control.lineEdit && !control.textEdit) ||
+        !control.touched)
         return control.pushed;
     QString text = WidgetText(control);
     // Untouched since the push: answer the pushed text exactly, whatever the widget made of it.
@@ -194,7 +219,7 @@ void FormWidgets::SetText(ControlId id, std::u16string_view text) {
         // pushed text back.)
         if (control.kind == Kind::Preview) {
             if (control.applied) return;
-        } else if ((control.lineEdit || control.textEdit) && WidgetText(control) == control.shown) {
+        } else if ((control.lineEdit || control.textEdit) && (!control.touched || WidgetText(control) == control.shown)) {
             return;
         }
     }
@@ -217,7 +242,7 @@ bool FormWidgets::AnyEditedSincePush() {
 bool FormWidgets::EditedSincePush(ControlId id) {
     Control& control = Find(id);
     if (control.pending || control.kind == Kind::Preview || (!control.lineEdit && !control.textEdit)) return false;
-    return WidgetText(control) != control.shown;
+    return control.touched && WidgetText(control) != control.shown;
 }
 
 }  // namespace varitim

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
 #include <QString>
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +35,11 @@ namespace varitim {
 // is still waiting answers that text.
 class FormWidgets {
 public:
+    FormWidgets();
+    ~FormWidgets();
+    FormWidgets(const FormWidgets&) = delete;
+    FormWidgets& operator=(const FormWidgets&) = delete;
+
     // Which part of a text longer than its field the field shows after a push.
     enum class LongText { ShowStart, ShowEnd };
 
@@ -72,6 +79,10 @@ private:
         std::u16string pushed;  // exactly as the last push wrote it
         QString shown;          // what the widget held right after that push reached it
         bool pending = false;
+        // The widget's text changed since `shown` was taken from it. Until it
+        // does, the widget shows `shown`, and reading it back to compare
+        // (a copy of every field after every command) can be left out.
+        bool touched = true;
         // The preview only: whether its widget shows the pushed text, and
         // the line marked in it (0: none). Most commands push the preview
         // unchanged, and converting or even comparing it once more would
@@ -82,10 +93,15 @@ private:
     };
 
     Control& Find(ControlId id);
+    // Notes every change of the widget's text in the control.
+    void Watch(Control& control);
     void Apply(Control& control);
     QString WidgetText(const Control& control) const;
 
     std::map<ControlId, Control> m_controls;
+    // The receiver of the widgets' change signals: gone with the form, so
+    // that no signal reaches a control that no longer exists.
+    std::unique_ptr<QObject> m_watcher;
     std::vector<std::pair<int, QColor>> m_previewBands;  // report line, colour
 };
 

@@ -15,17 +15,21 @@ void EditedReport::Start() {
     m_doc.m_currentLine = m_doc.m_lastLine = kFirstDataLine;
     for (std::size_t i = 0; i < kHeaderLines.size(); ++i) m_doc.m_lines[i + 1] = kHeaderLines[i];
     m_doc.m_delimiter = '|';
+    ++m_revision;
     m_open.reset();
     m_steps.clear();
 }
 
 void EditedReport::Replace(ReportDocument document) {
     m_doc = std::move(document);
+    ++m_revision;
     m_open.reset();
     m_steps.clear();
 }
 
 void EditedReport::OpenStepIfNone() {
+    // Every change of the report opens the step first, or finds it open.
+    ++m_revision;
     if (m_open) return;
     m_open.emplace();
     m_open->currentLine = m_doc.m_currentLine;
@@ -128,6 +132,7 @@ bool EditedReport::CanUndo() const {
 
 std::optional<UndoStep> EditedReport::Undo() {
     if (!CanUndo()) return std::nullopt;
+    ++m_revision;
     for (;;) {
         UndoStep step = std::move(m_steps.back());
         m_steps.pop_back();
@@ -237,6 +242,7 @@ bool EditedReport::EndImport() {
     // or stored last line once more, and is dropped; started before it, the
     // copy is the start line itself moved down, and stays.
     if (!m_importStartsOnLast) return false;
+    ++m_revision;
     --m_doc.m_lastLine;
     return true;
 }

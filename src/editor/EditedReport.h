@@ -61,6 +61,11 @@ public:
     const std::filesystem::path& Target() const { return m_doc.m_targetFile; }
     // Table lines 1 to the last line: what a save writes.
     std::span<const std::string> ReportLines() const;
+    // Counts the operations that may have changed the report: one that left
+    // the revision as it was left the lines, the counters and the delimiter
+    // as they were too. The editor keeps what it made from the report (the
+    // preview, the saved lines) and compares it only after a new revision.
+    std::uint64_t Revision() const { return m_revision; }
 
     // Start-up: the three header lines, the delimiter "|", line 4 as the
     // current and last line.
@@ -155,6 +160,7 @@ private:
     bool EndImport();
 
     ReportDocument m_doc;
+    std::uint64_t m_revision = 0;
     bool m_importStartsOnLast = false;
     std::optional<UndoStep> m_open;
     std::deque<UndoStep> m_steps;

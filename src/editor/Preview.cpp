@@ -39,8 +39,10 @@ void CReportEditorDlg::OnRefreshPreview() {
     // the report's lines as they were: then the preview text and the check's
     // findings are still those of the last time, and only the form is pushed.
     const std::span<const std::string> lines = m_report.ReportLines();
-    const bool linesAsBefore = m_shownSource && m_shownSource->delimiter == m_report.Delimiter() &&
-                               std::ranges::equal(lines, m_shownSource->lines);
+    const bool linesAsBefore =
+        m_shownSource && (m_shownSource->revision == m_report.Revision() ||
+                          (m_shownSource->delimiter == m_report.Delimiter() && std::ranges::equal(lines, m_shownSource->lines)));
+    if (linesAsBefore) m_shownSource->revision = m_report.Revision();
     if (!linesAsBefore) {
         m_preview = BuildPreviewText(m_report.View());
         m_previewPushed = false;
@@ -74,6 +76,7 @@ void CReportEditorDlg::OnRefreshPreview() {
         m_shownSource.emplace();
         m_shownSource->lines.assign(lines.begin(), lines.end());
         m_shownSource->delimiter = m_report.Delimiter();
+        m_shownSource->revision = m_report.Revision();
     }
     m_shownSource->context = std::move(context);
 }

@@ -22,14 +22,23 @@ void CReportEditorDlg::OnInitDialog() {
 }
 
 void CReportEditorDlg::NoteSaved() {
-    const std::span<const std::string> lines = m_report.ReportLines();
-    m_savedLines.assign(lines.begin(), lines.end());
-    m_savedDelimiter = m_report.Delimiter();
+    // Saved again without a change in between: the lines noted are these.
+    if (m_savedRevision != m_report.Revision()) {
+        const std::span<const std::string> lines = m_report.ReportLines();
+        m_savedLines.assign(lines.begin(), lines.end());
+        m_savedDelimiter = m_report.Delimiter();
+        m_savedRevision = m_report.Revision();
+    }
 }
 
 bool CReportEditorDlg::HasUnsavedChanges() {
-    const std::span<const std::string> lines = m_report.ReportLines();
-    if (m_report.Delimiter() != m_savedDelimiter || !std::ranges::equal(lines, m_savedLines)) return true;
+    if (m_savedRevision != m_report.Revision()) {
+        // Changed and changed back (an edit undone, the same text stored
+        // again) is saved all the same.
+        const std::span<const std::string> lines = m_report.ReportLines();
+        if (m_report.Delimiter() != m_savedDelimiter || !std::ranges::equal(lines, m_savedLines)) return true;
+        m_savedRevision = m_report.Revision();
+    }
     if (m_report.WouldChange(m_report.CurrentLine(), Columns())) return true;
     return m_services.EditedSincePush();
 }

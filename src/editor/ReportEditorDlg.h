@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ inline constexpr std::u16string_view kWindowTitle = u"VaritimCreator 0.73";
 struct ShownReport {
     std::vector<std::string> lines;
     char delimiter = '\0';
+    std::uint64_t revision = 0;  // the report's revision when its lines were last found equal to these
     CheckContext context;
 };
 
@@ -185,6 +187,8 @@ private:
     EditedReport m_report;
     std::vector<std::string> m_savedLines;
     char m_savedDelimiter = '\0';
+    // The report's revision when its lines were last found equal to the saved ones.
+    std::optional<std::uint64_t> m_savedRevision;
     std::map<std::filesystem::path, FileStamp> m_stamps;
     // The star the coordinates were typed for; none until they are first changed.
     std::optional<Star> m_coordinatesStar;

@@ -6,6 +6,10 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <random>
+#include <set>
+#include <span>
+#include <tuple>
 
 #include "support/EditorFixture.h"
 #include "report/NumberText.h"
@@ -173,6 +177,75 @@ TEST_F(Unsaved, EveryCommandThatChangesTheReportOrTheFormIsOneStepBack) {
         EXPECT_EQ(after.shownLastLine, before.shownLastLine);
         EXPECT_EQ(after.preview, before.preview);
         fs::remove(dir / "created.txt");
+    }
+}
+
+// The editor keeps its preview and what it saved until the report's revision
+// changes: an operation that changes the report without a new revision would
+// leave a stale preview and a report that seems saved. Random operations,
+// one to three in a step, as a command runs them.
+TEST(ReportRevision, EveryChangeOfTheReportIsANewRevision) {
+    std::mt19937 random(20261217);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto remark = [&] { return u"r" + FormatInteger(pick(0, 3)); };
+    EditedReport report;
+    report.Start();
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } operations[] = {
+        {"store a form", [&] {
+             LineFields fields = report.Fields(report.CurrentLine());
+             fields[kColumnStb] = u"Her";
+             fields[kColumnRemark] = remark();
+             report.Store(report.CurrentLine(), fields);
+         }},
+        {"store the line as it is", [&] { report.Store(report.CurrentLine(), report.Fields(report.CurrentLine())); }},
+        {"delimiter", [&] { report.SetDelimiter(pick(0, 1) ? '|' : ';'); }},
+        {"move", [&] { report.MoveTo(pick(kFirstDataLine, std::max(kFirstDataLine, report.LastLine() + 1))); }},
+        {"new line, copy", [&] { report.InsertCopy(); }},
+        {"clear line", [&] {
+             if (report.LastLine() > kFirstDataLine) report.RemoveCurrentLine();
+         }},
+        {"fill down", [&] { report.FillDown(kColumnCamera, remark()); }},
+        {"import", [&] {
+             const std::vector<std::u16string> names(static_cast<std::size_t>(pick(0, 3)), u"Cas_RZ_60001_XKW.jpg");
+             report.Import(names, report.Fields(report.CurrentLine()),
+                           [&](LineFields& fields, const std::u16string&) { fields[kColumnRemark] = remark(); });
+         }},
+        {"extend to the current line", [&] {
+             if (report.CurrentLine() > report.LastLine()) report.ExtendToCurrentLine();
+         }},
+        {"read a file", [&] {
+             std::vector<std::string> lines(kHeaderLines.begin(), kHeaderLines.end());
+             for (int k = pick(0, 4); k > 0; --k) lines.push_back("Her|AR||||||||||||||r" + std::to_string(pick(0, 3)) + "\n");
+             report.Adopt("r.txt", std::move(lines));
+         }},
+        {"new file", [&] { report.StartNewFile("neu.txt"); }},
+        {"target", [&] { report.SetTarget(pick(0, 1) ? "a.txt" : "b.txt"); }},
+        {"undo", [&] { report.Undo(); }},
+    };
+    const auto state = [&] {
+        const std::span<const std::string> lines = report.ReportLines();
+        return std::tuple(std::vector<std::string>(lines.begin(), lines.end()), report.CurrentLine(), report.LastLine(),
+                          report.Delimiter());
+    };
+    std::set<std::string> changedSome;
+    for (int i = 0; i < 3000; ++i) {
+        const auto& operation = operations[static_cast<std::size_t>(pick(0, std::size(operations) - 1))];
+        const auto before = state();
+        const std::uint64_t revision = report.Revision();
+        operation.run();
+        if (pick(0, 2) == 0) report.CloseStep({}, 0, 0, false);
+        if (state() == before) continue;
+        changedSome.insert(operation.what);
+        ASSERT_NE(report.Revision(), revision) << operation.what << ", operation " << i;
+    }
+    // Each operation that can change the report did so at least once.
+    for (const auto& operation : operations) {
+        const std::string_view what = operation.what;
+        const bool mayChange = what != "store the line as it is" && what != "target";
+        EXPECT_TRUE(!mayChange || changedSome.contains(operation.what)) << what;
     }
 }
 
