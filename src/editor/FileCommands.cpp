@@ -123,7 +123,7 @@ void CReportEditorDlg::OnNewFile() {
 
     m_report.StartNewFile(*path);
     NoteSaved();
-    NoteStamp(*path, StampOfWritten(*path, m_writer.TakeWritten()));
+    NoteStamp(*path, StampOfWritten(*path, m_writer.Written()));
     m_pathShown = Shown(*chosen);
     LoadTableLine(kFirstDataLine);
     UpdateData(false);
@@ -193,7 +193,7 @@ bool CReportEditorDlg::OnSaveChanges() {
     // Only now, with every message of the pull and the check answered, does a
     // file beside the report exist, and only until Write returns.
     for (;;) {
-        const WriteStatus written = m_writer.Write(target, m_report.ReportLines());
+        const WriteStatus written = m_writer.Write(target, ReportBytesNow());
         if (written == WriteStatus::Ok) break;
         const std::u16string path = target.u16string();
         m_services.MessageBox(std::u16string(SaveFailureText(written)) + u"\r\n" + FailureReason(m_writer.LastError()),
@@ -210,9 +210,17 @@ bool CReportEditorDlg::OnSaveChanges() {
         m_pathShown = Shown(target.u16string());
     }
     NoteSaved();
-    NoteStamp(target, StampOfWritten(target, m_writer.TakeWritten()));
+    NoteStamp(target, StampOfWritten(target, m_writer.Written()));
     OnRefreshPreview();
     return true;
+}
+
+ReportBytes CReportEditorDlg::ReportBytesNow() {
+    // Saved again without a change: the same bytes once more.
+    if (!m_reportBytes || m_reportBytes->revision != m_report.Revision())
+        m_reportBytes = BytesAt{m_report.Revision(),
+                                std::make_shared<const std::string>(ReportFileBytes(m_report.ReportLines()))};
+    return m_reportBytes->bytes;
 }
 
 void CReportEditorDlg::ValidateForm() {

@@ -169,6 +169,8 @@ private:
     std::optional<std::filesystem::path> AskSaveElsewhere(const std::u16string& caption);
     // The file as it was when last read or written, to tell another program's changes.
     void NoteStamp(const std::filesystem::path& file, std::optional<FileStamp> stamp);
+    // The report file's bytes for the report as it stands.
+    ReportBytes ReportBytesNow();
     bool ChangedOnDisk(const std::filesystem::path& file) const;
 
     enum class Move { FirstDataLine, Previous, Next, ToLine };
@@ -190,6 +192,12 @@ private:
     // The report's revision when its lines were last found equal to the saved ones.
     std::optional<std::uint64_t> m_savedRevision;
     std::map<std::filesystem::path, FileStamp> m_stamps;
+    // The bytes last built for a save, and the report's revision they were built from.
+    struct BytesAt {
+        std::uint64_t revision = 0;
+        ReportBytes bytes;
+    };
+    std::optional<BytesAt> m_reportBytes;
     // The star the coordinates were typed for; none until they are first changed.
     std::optional<Star> m_coordinatesStar;
     std::vector<ReportFinding> m_findings;

@@ -14,13 +14,26 @@
 namespace varitim {
 namespace {
 
-// The file that a report path names: a link is followed, so that the file it
-// points to is replaced and the link stays.
-std::filesystem::path Resolved(const std::filesystem::path& target) {
+bool Exists(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::is_symlink(target, ec)) return target;
+    return std::filesystem::exists(path, ec);
+}
+
+// The file that a report path names, and whether it is there: a link is
+// followed, so that the file it points to is replaced and the link stays.
+struct ReportPath {
+    std::filesystem::path file;
+    bool exists = false;
+};
+ReportPath Resolved(const std::filesystem::path& target) {
+    std::error_code ec;
+    // Anything but a link answers both in one look.
+    const std::filesystem::file_status status = std::filesystem::symlink_status(target, ec);
+    if (status.type() != std::filesystem::file_type::symlink) return {target, std::filesystem::exists(status)};
     std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
-    return ec ? target : resolved;
+    if (ec) resolved = target;
+    const bool exists = Exists(resolved);
+    return {std::move(resolved), exists};
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& file) {
@@ -31,11 +44,6 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 std::uint64_t RandomNumber() {
     static std::mt19937_64 generator{std::random_device{}()};
     return generator();
-}
-
-bool Exists(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
 }
 
 }  // namespace
@@ -110,9 +118,9 @@ std::optional<FileSystem::Handle> ReportFileWriter::CreateTemporary(const std::f
 
 WriteStatus ReportFileWriter::CheckTarget(const std::filesystem::path& target) {
     m_lastError.clear();
-    const std::filesystem::path report = Resolved(target);
+    const auto [report, exists] = Resolved(target);
     std::error_code ec;
-    if (Exists(report)) {
+    if (exists) {
         const std::optional<FileSystem::Handle> file = m_fileSystem.OpenExisting(report, ec);
         if (!file) {
             m_lastError = ec;
@@ -130,18 +138,22 @@ WriteStatus ReportFileWriter::CheckTarget(const std::filesystem::path& target) {
 }
 
 WriteStatus ReportFileWriter::Write(const std::filesystem::path& target, std::span<const std::string> lines) {
+    return Write(target, std::make_shared<const std::string>(ReportFileBytes(lines)));
+}
+
+WriteStatus ReportFileWriter::Write(const std::filesystem::path& target, ReportBytes reportBytes) {
     m_lastError.clear();
-    m_written = ReportFileBytes(lines);
-    const std::string& bytes = m_written;
-    const std::filesystem::path report = Resolved(target);
+    m_written = reportBytes ? std::move(reportBytes) : std::make_shared<const std::string>();
+    const std::string& bytes = *m_written;
+    const auto [report, exists] = Resolved(target);
     std::error_code ec;
     std::filesystem::path temporary;
     const std::optional<FileSystem::Handle> file = CreateTemporary(report, temporary);
-    if (!file) return Exists(report) ? WriteInPlace(report, bytes) : WriteStatus::CannotOpen;
+    if (!file) return exists ? WriteInPlace(report, bytes) : WriteStatus::CannotOpen;
 
     // The access rights are no part of the report: a file that cannot take
     // them is still the report.
-    if (Exists(report)) m_fileSystem.CopyAccess(report, *file, ec);
+    if (exists) m_fileSystem.CopyAccess(report, *file, ec);
     const bool written = m_fileSystem.Write(*file, bytes, ec) && m_fileSystem.Sync(*file, ec);
     std::error_code closeError;
     const bool closed = m_fileSystem.Close(*file, closeError);
@@ -268,14 +280,14 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
     if (!stamp) return std::nullopt;
     std::optional<std::string> bytes = ReadFileStart(path, kMaxReportFileBytes + 1);
     if (!bytes) return std::nullopt;
-    stamp->content = std::move(*bytes);
+    stamp->content = std::make_shared<const std::string>(std::move(*bytes));
     return stamp;
 }
 
-std::optional<FileStamp> StampOfWritten(const std::filesystem::path& path, std::string bytes) {
+std::optional<FileStamp> StampOfWritten(const std::filesystem::path& path, ReportBytes bytes) {
     std::optional<FileStamp> stamp = MetadataOf(path);
     if (!stamp) return std::nullopt;
-    if (stamp->size != bytes.size() || bytes.size() > kMaxReportFileBytes) return StampOf(path);
+    if (!bytes || stamp->size != bytes->size() || bytes->size() > kMaxReportFileBytes) return StampOf(path);
     stamp->content = std::move(bytes);
     return stamp;
 }
@@ -286,7 +298,7 @@ bool ChangedSince(const std::filesystem::path& path, const FileStamp& known) {
     if (now->size != known.size || now->modified != known.modified) return true;
     if (kSystemTellsChanges && SameMetadata(*now, known)) return false;
     const std::optional<std::string> bytes = ReadFileStart(path, kMaxReportFileBytes + 1);
-    return bytes && *bytes != known.content;
+    return bytes && (!known.content || *bytes != *known.content);
 }
 
 WriteStatus WriteReportFile(const std::filesystem::path& target, std::span<const std::string> lines,

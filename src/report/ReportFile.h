@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -33,6 +34,11 @@ enum class WriteStatus {
 // is added, so a piece without LF runs on into the next table line.
 std::string ReportFileBytes(std::span<const std::string> lines);
 
+// A report file's bytes, shared by whoever keeps them (the stamp of the file,
+// the editor for its next save) instead of copied: a full report has some
+// 150 000 of them.
+using ReportBytes = std::shared_ptr<const std::string>;
+
 // A temporary file of a report: "." + the report's name + "." + sixteen
 // lower-case hexadecimal digits + ".tmp", in the report's folder.
 std::filesystem::path TemporaryFileOf(const std::filesystem::path& report, std::uint64_t number);
@@ -59,11 +65,13 @@ public:
     WriteStatus CheckTarget(const std::filesystem::path& target);
     // Writes the table lines into target.
     WriteStatus Write(const std::filesystem::path& target, std::span<const std::string> lines);
+    // Writes a report file's bytes (ReportFileBytes of its lines) into target.
+    WriteStatus Write(const std::filesystem::path& target, ReportBytes bytes);
     // Why the last CheckTarget or Write failed, as the system said it; empty
     // after success.
     const std::error_code& LastError() const { return m_lastError; }
-    // The bytes the last successful Write put into the file, handed over.
-    std::string TakeWritten() { return std::move(m_written); }
+    // The bytes the last Write was given to put into the file.
+    const ReportBytes& Written() const { return m_written; }
 
 private:
     std::optional<FileSystem::Handle> CreateTemporary(const std::filesystem::path& report, std::filesystem::path& name);
@@ -71,7 +79,7 @@ private:
     void RemoveCrashLeftovers(const std::filesystem::path& report);
 
     FileSystem& m_fileSystem;
-    std::string m_written;
+    ReportBytes m_written;
     std::set<std::filesystem::path> m_cleared;  // reports whose crash leftovers are gone
     std::error_code m_lastError;
 };
@@ -92,14 +100,14 @@ struct FileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t changedNs = 0;
-    std::string content;  // the bytes: comparing them costs less than hashing them
+    ReportBytes content;  // the bytes, never null: comparing them costs less than hashing them
 };
 // Nothing when the file cannot be read (it is not there, say).
 std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 // The stamp of a file just written with `bytes`: its size and times from the
 // system, its content the bytes, so that a save need not read back what it
 // wrote. A file of another size is read after all.
-std::optional<FileStamp> StampOfWritten(const std::filesystem::path& path, std::string bytes);
+std::optional<FileStamp> StampOfWritten(const std::filesystem::path& path, ReportBytes bytes);
 // Whether the file now differs from its stamp in size, modification time or
 // bytes. The bytes are read only where the system cannot tell from the
 // file's times and identity that nothing was written. A file that cannot be

@@ -104,6 +104,39 @@ TEST(ReportFileWriter, WritingInPlaceCutsALongerReportBack) {
     EXPECT_EQ(ReadBytes(report), kNew);
 }
 
+// A report reached through a link: the file it points to takes the new
+// report, in the file's folder, and the link stays a link.
+TEST(ReportFileWriter, AReportReachedThroughALinkIsWrittenWhereTheLinkPoints) {
+#ifdef _WIN32
+    GTEST_SKIP() << "links need privileges on Windows";
+#else
+    const struct {
+        const char* what;
+        bool fileThere;
+        bool throughLink;
+    } cases[] = {
+        {"a link to a report", true, true},
+        {"a report", true, false},
+        {"a new report", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directory(dir / "echt");
+        const fs::path file = dir / "echt" / "r.txt";
+        if (c.fileThere) WriteBytes(file, kOld);
+        const fs::path named = c.throughLink ? dir / "link.txt" : file;
+        if (c.throughLink) fs::create_symlink(file, named);
+        ReportFileWriter writer;
+        ASSERT_EQ(writer.CheckTarget(named), WriteStatus::Ok);
+        ASSERT_EQ(writer.Write(named, kNewLines), WriteStatus::Ok);
+        EXPECT_EQ(ReadBytes(file), kNew);
+        EXPECT_EQ(fs::is_symlink(named), c.throughLink);
+        EXPECT_EQ(FilesIn(dir / "echt"), std::vector<std::string>{"r.txt"}) << "the new file was made beside the report";
+    }
+#endif
+}
+
 TEST(ReportFileWriter, TemporaryFilesAreNamedAfterTheirReport) {
     const fs::path report = fs::path("folder") / "Bericht 1.txt";
     const fs::path temporary = TemporaryFileOf(report, 0x0123456789abcdefULL);
@@ -158,9 +191,9 @@ TEST(FileStamp, ChangedSinceSeesEveryChangeOfSizeTimeOrBytes) {
         ReportFileWriter writer;
         const fs::path saved = dir / "s.txt";
         ASSERT_EQ(writer.Write(saved, std::vector<std::string>{"#TYPE= KSOVaritim\n", "alt\n"}), WriteStatus::Ok);
-        const std::optional<FileStamp> written = StampOfWritten(saved, writer.TakeWritten());
+        const std::optional<FileStamp> written = StampOfWritten(saved, writer.Written());
         ASSERT_TRUE(written);
-        EXPECT_EQ(written->content, kOld);
+        EXPECT_EQ(*written->content, kOld);
         c.change(report);
         c.change(saved);
         EXPECT_EQ(ChangedSince(report, *read), c.changed);
