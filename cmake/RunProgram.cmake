@@ -1,10 +1,12 @@
-# Runs a program and checks its exit code and what it printed.
+# Runs a command-line program as a user would and checks its exit code and
+# what it printed. The tests of every command-line program go through here.
 #
 #   cmake -DPROGRAM=<exe> -DARGS=<a@@b@@...> -DWORKDIR=<dir> -DEXIT=<code>
-#         [-DSTDOUT_FILE=<expected stdout>] [-DSTDOUT=<expected stdout text>]
-#         [-DSTDERR=<expected stderr text>] -P RunProgram.cmake
+#         [-DSTDOUT=<text>] [-DSTDOUT_FILE=<file>] [-DSTDERR=<text>] [-DSTDERR_FILE=<file>]
+#         [-DMATCH=<regex>] [-DEMULATOR=<runner>] -P RunProgram.cmake
 #
-# The outputs are compared whole, line ends as the program writes them.
+# The outputs are compared whole, with CR LF read as LF; MATCH is a regular
+# expression that the standard output must match.
 string(REPLACE "@@" ";" ARGS "${ARGS}")
 execute_process(
   COMMAND ${EMULATOR} ${PROGRAM} ${ARGS}
@@ -23,12 +25,19 @@ endif()
 if(DEFINED STDOUT_FILE)
   file(READ ${STDOUT_FILE} STDOUT)
 endif()
+if(DEFINED STDERR_FILE)
+  file(READ ${STDERR_FILE} STDERR)
+endif()
 if(DEFINED STDOUT AND NOT out STREQUAL STDOUT)
   message(SEND_ERROR "standard output differs; expected:\n${STDOUT}\ngot:\n${out}")
   set(failed TRUE)
 endif()
 if(DEFINED STDERR AND NOT err STREQUAL STDERR)
   message(SEND_ERROR "error output differs; expected:\n${STDERR}\ngot:\n${err}")
+  set(failed TRUE)
+endif()
+if(DEFINED MATCH AND NOT out MATCHES "${MATCH}")
+  message(SEND_ERROR "standard output does not match ${MATCH}:\n${out}")
   set(failed TRUE)
 endif()
 if(failed)
