@@ -73,6 +73,10 @@ QString FormWidgets::WidgetText(const Control& control) const {
     return text;
 }
 
+bool FormWidgets::ShowsWhatWasPushed(const Control& control) const {
+    return !control.touched || WidgetText(control) == control.shown;
+}
+
 void FormWidgets::Apply(Control& control) {
     control.pending = false;
     switch (control.kind) {
@@ -219,7 +223,7 @@ void FormWidgets::SetText(ControlId id, std::u16string_view text) {
         // pushed text back.)
         if (control.kind == Kind::Preview) {
             if (control.applied) return;
-        } else if ((control.lineEdit || control.textEdit) && (!control.touched || WidgetText(control) == control.shown)) {
+        } else if ((control.lineEdit || control.textEdit) && ShowsWhatWasPushed(control)) {
             return;
         }
     }
@@ -242,7 +246,7 @@ bool FormWidgets::AnyEditedSincePush() {
 bool FormWidgets::EditedSincePush(ControlId id) {
     Control& control = Find(id);
     if (control.pending || control.kind == Kind::Preview || (!control.lineEdit && !control.textEdit)) return false;
-    return control.touched && WidgetText(control) != control.shown;
+    return !ShowsWhatWasPushed(control);
 }
 
 }  // namespace varitim

@@ -97,6 +97,8 @@ private:
     void Watch(Control& control);
     void Apply(Control& control);
     QString WidgetText(const Control& control) const;
+    // The widget holds what it held right after the last push: untouched, or changed back.
+    bool ShowsWhatWasPushed(const Control& control) const;
 
     std::map<ControlId, Control> m_controls;
     // The receiver of the widgets' change signals: gone with the form, so

@@ -100,7 +100,7 @@ struct FileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t changedNs = 0;
-    ReportBytes content;  // the bytes, never null: comparing them costs less than hashing them
+    ReportBytes content;  // the bytes (set by StampOf and StampOfWritten): comparing them costs less than hashing them
 };
 // Nothing when the file cannot be read (it is not there, say).
 std::optional<FileStamp> StampOf(const std::filesystem::path& path);
